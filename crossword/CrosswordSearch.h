@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dictionary/WordList.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace pelorin {
+
+// The matcher's three settings, with their defaults.
+struct WildMatchSettings {
+    char WildString = '*'; // any run of characters, the empty run included
+    char WildChar = '?';   // exactly one character
+    bool MatchCase = false; // false: ASCII a..z compare equal to A..Z; nothing else folds
+};
+
+// True when `text` fits `pattern` (see WildMatchCore.cpp for the exact rules).
+bool WildMatches(std::string_view text, std::string_view pattern, const WildMatchSettings &settings = {});
+
+// The crossword search: upper-cases the pattern and every non-empty word of slots
+// 1..lineCount (locale-aware, Cyrillic included) and returns the upper-cased words that
+// fit, in slot order, duplicates kept, as a list whose slot 0 is empty.
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
+                         const WildMatchSettings &settings = {});
+
+} // namespace pelorin

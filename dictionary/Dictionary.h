@@ -1,0 +1,40 @@
+#pragma once
+
+#include "dictionary/WordList.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace pelorin {
+
+// The in-memory dictionary and the two files behind it. Line k of the dictionary file is
+// in slot k of DictWords; DictLineCount is always DictWords' highest slot index.
+struct Dictionary {
+    WordList DictWords;
+    std::int32_t DictLineCount = 0;
+
+    // Relative names are looked up in the process's current directory at each access.
+    std::filesystem::path wordsFile{"Words.txt"};
+    std::filesystem::path sendFile{"send.txt"};
+};
+
+// The number of lines of the dictionary file plus one (the spare slot).
+std::int32_t CountDictionaryLines(const Dictionary &dict);
+
+// Refills DictWords from the dictionary file, sized to DictLineCount + 1 slots; slots after
+// the last line are emptied. A file with more lines than DictLineCount grows the list and
+// DictLineCount so that every line is read. On a read error the list is left unchanged.
+void LoadDictionary(Dictionary &dict);
+
+// Inserts the upper-cased word before the first entry that compares greater, rewrites the
+// dictionary file and appends the word to the file of added words (which must exist).
+void AddWordToDictionary(Dictionary &dict, std::string_view word);
+
+// Creates the file of added words, empty, when it cannot be opened for reading.
+void EnsureSendFile(const Dictionary &dict);
+
+// The start-up's sequence: count, load, then EnsureSendFile.
+void OpenDictionary(Dictionary &dict);
+
+} // namespace pelorin

@@ -1,0 +1,105 @@
+#include "wordmaking/ComposeWords.h"
+
+#include "platform/CharCase.h"
+
+#include <array>
+
+namespace pelorin {
+
+// The letter-by-letter walk over a working copy of the source, which marks each used
+// letter with a blank, comes down to two rules that need no copy:
+//  * every non-blank character occurs in the word at most as often as in the source;
+//  * a blank of the word finds a blank in the working copy when the source has one or when
+//    a letter before it has been used, so only a word that begins with a blank needs a
+//    blank in the source.
+// The per-slot letter masks of the list's index reject most words with one AND.
+void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result) {
+    const std::string S = charcase::toUpper(source);
+    result.FoundCount = 0;
+    result.SourceLength = static_cast<std::int32_t>(S.size());
+
+    std::vector<std::uint32_t> found;
+    if (!S.empty() && words.size() > 1) {
+        std::array<std::int32_t, 256> counts{};
+        for (char c : S)
+            ++counts[static_cast<unsigned char>(c)];
+        const bool sourceHasBlank = counts[' '] > 0;
+        const std::uint64_t outside = ~WordIndex::maskOf(S);
+
+        const WordIndex &idx = words.index();
+        const auto &spans = words.spans();
+        const std::uint64_t *masks = idx.masks.data();
+        const char *upper = idx.upper.data();
+        const std::size_t n = words.size();
+        for (std::size_t i = 1; i < n; ++i) {
+            if (masks[i] & outside)
+                continue;
+            const WordList::Span s = spans[i];
+            if (s.length == 0)
+                continue;
+            const unsigned char *w = reinterpret_cast<const unsigned char *>(upper + s.offset);
+            if (w[0] == ' ' && !sourceHasBlank)
+                continue;
+            std::uint32_t k = 0;
+            for (; k < s.length; ++k)
+                if (w[k] != ' ' && --counts[w[k]] < 0)
+                    break;
+            const bool built = k == s.length;
+            for (std::uint32_t r = 0; r < k + (built ? 0 : 1) && r < s.length; ++r)
+                if (w[r] != ' ')
+                    ++counts[w[r]];
+            if (built)
+                found.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+
+    const WordIndex *idx = found.empty() ? nullptr : &words.index();
+    std::size_t bytes = 0;
+    for (auto i : found)
+        bytes += words.spans()[i].length;
+    std::string buffer;
+    buffer.reserve(bytes);
+    std::vector<WordList::Span> spans;
+    spans.reserve(found.size() + 1);
+    spans.emplace_back();
+    for (auto i : found) {
+        const WordList::Span s = words.spans()[i];
+        spans.push_back(WordList::Span{static_cast<std::uint32_t>(buffer.size()), s.length});
+        buffer.append(idx->upper.data() + s.offset, s.length);
+    }
+    result.FoundCount = static_cast<std::int32_t>(found.size());
+    result.FoundWords.assign(std::move(buffer), std::move(spans));
+}
+
+FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, std::int32_t n) {
+    FilteredWords out;
+    const WordList &fw = result.FoundWords;
+    for (std::int32_t i = 1; i <= result.FoundCount; ++i) {
+        const auto len = static_cast<std::int32_t>(fw[static_cast<std::size_t>(i)].size());
+        bool keep = false;
+        switch (filter) {
+        case WordFilter::AllWords:
+            keep = true;
+            break;
+        case WordFilter::Anagram:
+            keep = len == result.SourceLength;
+            break;
+        case WordFilter::NotLess:
+            keep = len >= n;
+            break;
+        case WordFilter::NotMore:
+            keep = len <= n;
+            break;
+        case WordFilter::AmountTo:
+            keep = len == n;
+            break;
+        }
+        if (keep)
+            out.slots.push_back(i);
+    }
+    out.statusCount = filter == WordFilter::AllWords ? result.FoundCount
+                                                     : static_cast<std::int32_t>(out.slots.size());
+    return out;
+}
+
+} // namespace pelorin
