@@ -71,6 +71,7 @@ public:
 
     // The search aids for the current contents (built now if needed).
     const WordIndex &index() const;
+    bool hasIndex() const noexcept { return m_index != nullptr; }
 
 private:
     Span store(std::string_view word);

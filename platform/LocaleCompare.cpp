@@ -18,6 +18,10 @@ const icu::Collator &collator() {
         if (U_FAILURE(status) || !c)
             throw std::runtime_error("ICU Russian collator unavailable");
         c->setStrength(icu::Collator::SECONDARY);
+        // Latin before Cyrillic, as the system comparison orders them; the Russian
+        // tailoring alone would put Cyrillic first.
+        const int32_t none = UCOL_REORDER_CODE_NONE;
+        c->setReorderCodes(&none, 1, status);
         return c;
     }();
     return *instance;

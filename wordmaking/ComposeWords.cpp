@@ -12,7 +12,7 @@ namespace pelorin {
 //  * a blank of the word finds a blank in the working copy when the source has one or when
 //    a letter before it has been used, so only a word that begins with a blank needs a
 //    blank in the source.
-// The per-slot letter masks of the list's index reject most words with one AND.
+// With the list's index built, its per-slot letter masks reject most words with one AND.
 void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result) {
     const std::string S = charcase::toUpper(source);
     result.FoundCount = 0;
@@ -24,36 +24,63 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
         for (char c : S)
             ++counts[static_cast<unsigned char>(c)];
         const bool sourceHasBlank = counts[' '] > 0;
-        const std::uint64_t outside = ~WordIndex::maskOf(S);
-
-        const WordIndex &idx = words.index();
         const auto &spans = words.spans();
-        const std::uint64_t *masks = idx.masks.data();
-        const char *upper = idx.upper.data();
         const std::size_t n = words.size();
-        for (std::size_t i = 1; i < n; ++i) {
-            if (masks[i] & outside)
-                continue;
-            const WordList::Span s = spans[i];
-            if (s.length == 0)
-                continue;
-            const unsigned char *w = reinterpret_cast<const unsigned char *>(upper + s.offset);
-            if (w[0] == ' ' && !sourceHasBlank)
-                continue;
+
+        // Takes the word's letters from `counts`; true when every one was there. Always
+        // gives back what it took.
+        auto buildable = [&counts, sourceHasBlank](const unsigned char *w, std::uint32_t len,
+                                                    const unsigned char *fold) {
+            if (fold[w[0]] == ' ' && !sourceHasBlank)
+                return false;
             std::uint32_t k = 0;
-            for (; k < s.length; ++k)
-                if (w[k] != ' ' && --counts[w[k]] < 0)
+            for (; k < len; ++k) {
+                const unsigned char c = fold[w[k]];
+                if (c != ' ' && --counts[c] < 0)
                     break;
-            const bool built = k == s.length;
-            for (std::uint32_t r = 0; r < k + (built ? 0 : 1) && r < s.length; ++r)
-                if (w[r] != ' ')
-                    ++counts[w[r]];
-            if (built)
-                found.push_back(static_cast<std::uint32_t>(i));
+            }
+            const bool built = k == len;
+            const std::uint32_t taken = built ? len : k + 1;
+            for (std::uint32_t r = 0; r < taken; ++r) {
+                const unsigned char c = fold[w[r]];
+                if (c != ' ')
+                    ++counts[c];
+            }
+            return built;
+        };
+
+        if (words.hasIndex()) {
+            // Repeated searches: the letter masks reject most words with one AND.
+            static const auto identity = [] {
+                std::array<unsigned char, 256> t{};
+                for (int b = 0; b < 256; ++b)
+                    t[b] = static_cast<unsigned char>(b);
+                return t;
+            }();
+            const WordIndex &idx = words.index();
+            const std::uint64_t outside = ~WordIndex::maskOf(S);
+            const std::uint64_t *masks = idx.masks.data();
+            const auto *upper = reinterpret_cast<const unsigned char *>(idx.upper.data());
+            for (std::size_t i = 1; i < n; ++i) {
+                if (masks[i] & outside)
+                    continue;
+                const WordList::Span s = spans[i];
+                if (s.length != 0 && buildable(upper + s.offset, s.length, identity.data()))
+                    found.push_back(static_cast<std::uint32_t>(i));
+            }
+        } else {
+            // A one-off search: upper-case on the fly; most words fail on their first letters.
+            const unsigned char *up = charcase::upperTable();
+            const auto *bytes = reinterpret_cast<const unsigned char *>(words.bytes().data());
+            for (std::size_t i = 1; i < n; ++i) {
+                const WordList::Span s = spans[i];
+                if (s.length != 0 && buildable(bytes + s.offset, s.length, up))
+                    found.push_back(static_cast<std::uint32_t>(i));
+            }
         }
     }
 
-    const WordIndex *idx = found.empty() ? nullptr : &words.index();
+    const unsigned char *up = charcase::upperTable();
     std::size_t bytes = 0;
     for (auto i : found)
         bytes += words.spans()[i].length;
@@ -65,7 +92,8 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
     for (auto i : found) {
         const WordList::Span s = words.spans()[i];
         spans.push_back(WordList::Span{static_cast<std::uint32_t>(buffer.size()), s.length});
-        buffer.append(idx->upper.data() + s.offset, s.length);
+        for (std::uint32_t k = 0; k < s.length; ++k)
+            buffer += static_cast<char>(up[static_cast<unsigned char>(words.bytes()[s.offset + k])]);
     }
     result.FoundCount = static_cast<std::int32_t>(found.size());
     result.FoundWords.assign(std::move(buffer), std::move(spans));

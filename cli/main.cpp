@@ -1,0 +1,219 @@
+// pelorin-cli: the program's searches for scripts. Words come in and go out in UTF-8; the
+// dictionary is read exactly as the program reads it at start-up.
+#include "crossword/CrosswordSearch.h"
+#include "dictionary/Dictionary.h"
+#include "platform/Cp1251.h"
+#include "platform/InOutError.h"
+#include "wordmaking/ComposeWords.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char *kUsage =
+    "Использование:\n"
+    "  pelorin-cli make [--anagram | --min N | --max N | --exact N] [--dict ФАЙЛ] СЛОВО\n"
+    "  pelorin-cli cross [--dict ФАЙЛ] ШАБЛОН\n"
+    "  pelorin-cli add [--dict ФАЙЛ] СЛОВО...\n"
+    "  pelorin-cli --help\n"
+    "\n"
+    "  make   слова, которые можно составить из букв СЛОВА (каждая буква не более одного раза);\n"
+    "         --anagram только анаграммы, --min/--max/--exact N слова не менее, не более\n"
+    "         или ровно из N букв (N от 3 до 15)\n"
+    "  cross  слова, подходящие под ШАБЛОН: \"?\" - одна любая буква, \"*\" - любые буквы\n"
+    "  add    добавляет слова в словарь и в send.txt рядом с ним\n"
+    "\n"
+    "  --dict ФАЙЛ  словарь (по умолчанию Words.txt в текущей папке)\n"
+    "  --           конец параметров: следующие аргументы - слова, даже если начинаются с \"-\"\n"
+    "\n"
+    "Найденные слова выводятся по одному в строке, заглавными буквами, в порядке словаря.\n"
+    "Код возврата: 0 - успех (и когда ничего не найдено), 1 - ошибка чтения или записи\n"
+    "словаря, 2 - неверные аргументы.\n";
+
+struct UsageError {
+    std::string message;
+};
+
+void writeOut(const std::string &text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+std::string describe(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    std::string glyph;
+    if (cp >= 0x20 && cp != 0xFFFD) {
+        // Re-encode the character itself so the message names it.
+        if (cp < 0x80) {
+            glyph += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            glyph += static_cast<char>(0xC0 | (cp >> 6));
+            glyph += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            glyph += static_cast<char>(0xE0 | (cp >> 12));
+            glyph += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            glyph += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            glyph += static_cast<char>(0xF0 | (cp >> 18));
+            glyph += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            glyph += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            glyph += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        return "\"" + glyph + "\" (" + buf + ")";
+    }
+    return cp == 0xFFFD ? std::string("неверная последовательность UTF-8") : std::string(buf);
+}
+
+std::string toWord(std::string_view utf8) {
+    char32_t bad = 0;
+    auto bytes = pelorin::cp1251::fromUtf8(utf8, &bad);
+    if (!bytes) {
+        if (bad == 0xFFFD)
+            throw UsageError{"в аргументе «" + std::string(utf8) + "» неверная последовательность UTF-8"};
+        throw UsageError{"символ " + describe(bad) + " нельзя записать в кодировке Windows-1251"};
+    }
+    return *bytes;
+}
+
+struct Options {
+    std::string command;
+    std::optional<pelorin::WordFilter> filter;
+    std::int32_t n = 0;
+    std::string dict = "Words.txt";
+    std::vector<std::string> words; // UTF-8, as given
+};
+
+std::int32_t parseN(std::string_view option, std::string_view value) {
+    std::int32_t n = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec != std::errc() || end != value.data() + value.size() || n < 3 || n > 15)
+        throw UsageError{"для " + std::string(option) + " нужно число от 3 до 15, а не «" + std::string(value) + "»"};
+    return n;
+}
+
+Options parse(int argc, char **argv) {
+    Options o;
+    if (argc < 2)
+        throw UsageError{"не указана команда"};
+    o.command = argv[1];
+    if (o.command == "--help" || o.command == "-h")
+        return o;
+    if (o.command != "make" && o.command != "cross" && o.command != "add")
+        throw UsageError{"неизвестная команда «" + o.command + "»"};
+    bool optionsEnded = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (optionsEnded || a.empty() || a[0] != '-') {
+            o.words.emplace_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            o.command = "--help";
+            return o;
+        } else if (a == "--dict") {
+            if (i + 1 >= argc)
+                throw UsageError{"после --dict нужно имя файла"};
+            o.dict = argv[++i];
+        } else if (o.command == "make" && (a == "--anagram" || a == "--min" || a == "--max" || a == "--exact")) {
+            if (o.filter)
+                throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact"};
+            if (a == "--anagram") {
+                o.filter = pelorin::WordFilter::Anagram;
+            } else {
+                if (i + 1 >= argc)
+                    throw UsageError{"после " + std::string(a) + " нужно число от 3 до 15"};
+                o.n = parseN(a, argv[++i]);
+                o.filter = a == "--min" ? pelorin::WordFilter::NotLess
+                           : a == "--max" ? pelorin::WordFilter::NotMore
+                                          : pelorin::WordFilter::AmountTo;
+            }
+        } else {
+            throw UsageError{"неизвестный параметр «" + std::string(a) + "»"};
+        }
+    }
+    if (o.command == "add") {
+        if (o.words.empty())
+            throw UsageError{"для add нужно хотя бы одно слово"};
+    } else if (o.words.size() != 1) {
+        throw UsageError{o.command == "make" ? "для make нужно ровно одно исходное слово"
+                                             : "для cross нужен ровно один шаблон"};
+    }
+    return o;
+}
+
+void appendUpperWords(std::string &out, const pelorin::WordList &list, const std::vector<std::int32_t> *slots) {
+    auto emit = [&](std::string_view w) {
+        out += pelorin::cp1251::toUtf8(w);
+        out += '\n';
+    };
+    if (slots) {
+        for (auto s : *slots)
+            emit(list[static_cast<std::size_t>(s)]);
+    } else {
+        for (std::size_t i = 1; i < list.size(); ++i)
+            emit(list[i]);
+    }
+}
+
+int run(const Options &o) {
+    if (o.command == "--help") {
+        writeOut(kUsage);
+        return 0;
+    }
+    // Convert every word before touching any file, so bad input changes nothing.
+    std::vector<std::string> words;
+    for (const auto &w : o.words)
+        words.push_back(toWord(w));
+
+    pelorin::Dictionary dict;
+    dict.wordsFile = o.dict;
+    dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
+    try {
+        dict.DictLineCount = pelorin::CountDictionaryLines(dict);
+        pelorin::LoadDictionary(dict);
+    } catch (const pelorin::InOutError &e) {
+        std::fprintf(stderr, "pelorin-cli: %s: %s\n", o.dict.c_str(), e.what());
+        return 1;
+    }
+
+    std::string out;
+    if (o.command == "make") {
+        pelorin::ComposeResult result;
+        pelorin::ComposeWords(words[0], dict.DictWords, result);
+        const auto filtered = pelorin::FilterFoundWords(result, o.filter.value_or(pelorin::WordFilter::AllWords), o.n);
+        appendUpperWords(out, result.FoundWords, &filtered.slots);
+    } else if (o.command == "cross") {
+        const pelorin::WordList found = pelorin::CrosswordSearch(dict.DictWords, dict.DictLineCount, words[0]);
+        appendUpperWords(out, found, nullptr);
+    } else {
+        pelorin::EnsureSendFile(dict);
+        for (const auto &w : words)
+            pelorin::AddWordToDictionary(dict, w);
+    }
+    writeOut(out);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    try {
+        return run(parse(argc, argv));
+    } catch (const UsageError &e) {
+        std::fprintf(stderr, "pelorin-cli: %s\n\n%s", e.message.c_str(), kUsage);
+        return 2;
+    } catch (const pelorin::InOutError &e) {
+        std::fprintf(stderr, "pelorin-cli: %s\n", e.what());
+        return 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "pelorin-cli: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace pelorin {
+
+// Everything the program shows or does outside its own windows goes through one service:
+// message boxes, the save and colour dialogs, the beep and handing links to the system.
+// The program installs the Qt implementation; tests install a fake that records what was
+// shown and answers from a script.
+class DialogService {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Buttons { Ok, YesNo, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
+
+    struct SaveRequest {
+        QString title;          // "Сохранить файл"
+        QString filter;         // in the form "Текстовый файл|*.txt"
+        QString defaultSuffix;  // "*.txt" or "txt"
+        QString initialName;    // the name offered; empty the first time
+        bool confirmOverwrite = true;
+    };
+
+    virtual ~DialogService() = default;
+
+    virtual Answer messageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
+                              Buttons buttons) = 0;
+    // The chosen file name, or nothing when the user cancels.
+    virtual std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) = 0;
+    virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
+    // The system's default beep.
+    virtual void beep() = 0;
+    // Hands a link (a web address or a mailto: address) to the system; false on failure.
+    virtual bool openUrl(const QString &url) = 0;
+};
+
+// The service in use; the Qt implementation unless a test installed another.
+DialogService &dialogs();
+// Installs `service` (not owned); nullptr restores the Qt implementation.
+void setDialogService(DialogService *service);
+
+} // namespace pelorin

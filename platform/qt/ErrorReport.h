@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <utility>
+
+class QWidget;
+
+namespace pelorin {
+
+// The default report for an error that no handler caught: a message box with the error's
+// text (a full stop added when its last character's code is above that of "."), the
+// caption "Pelorin 4", the error icon and an OK button.
+void showErrorReport(const QString &text, QWidget *parent = nullptr);
+
+// Runs an event handler so that no exception crosses Qt: an exception ends the handler
+// (its remaining steps do not run) and goes to the default error report.
+template <typename F> void guarded(F &&handler) noexcept {
+    try {
+        std::forward<F>(handler)();
+    } catch (const std::exception &e) {
+        showErrorReport(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorReport(QStringLiteral("Неизвестная ошибка"));
+    }
+}
+
+} // namespace pelorin

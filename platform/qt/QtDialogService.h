@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/qt/DialogService.h"
+
+#include <QMessageBox>
+#include <memory>
+
+class QFileDialog;
+
+namespace pelorin {
+
+// The dialog service on Qt's own dialogs. Message boxes and the save dialog always speak
+// Russian: their texts come from Qt's translation when installRussianTranslations() has
+// loaded it, and from our own Russian texts otherwise. The save dialog is Qt's own (never
+// the desktop's), so it looks the same everywhere and never moves the current directory.
+class QtDialogService : public DialogService {
+public:
+    Answer messageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
+                      Buttons buttons) override;
+    std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) override;
+    std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
+    void beep() override;
+    bool openUrl(const QString &url) override;
+
+    // The box messageBox() shows, ready to exec(): plain text (never taken for markup), the
+    // buttons in the order Yes, No, Cancel with Russian texts, the first button the default.
+    static std::unique_ptr<QMessageBox> buildMessageBox(QWidget *parent, const QString &text,
+                                                        const QString &caption, Icon icon,
+                                                        Buttons buttons);
+    // The Russian text of a standard button ("OK", "&Да", "&Нет", "Отмена"; "&" marks the
+    // access key).
+    static QString buttonText(QMessageBox::StandardButton button);
+    // The answer that a button of the box (or closing it: nullptr) stands for.
+    static Answer answerFor(QMessageBox::StandardButton clicked, Buttons buttons);
+
+    // The dialog getSaveFileName() runs, ready to exec().
+    static std::unique_ptr<QFileDialog> buildSaveDialog(QWidget *parent,
+                                                        const SaveRequest &request);
+    // "Текстовый файл|*.txt" -> "Текстовый файл (*.txt)"; pairs of description and patterns
+    // separated by "|", patterns by ";", as many pairs as given.
+    static QString qtNameFilters(const QString &filter);
+    // "*.txt" or ".txt" or "txt" -> "txt".
+    static QString plainSuffix(const QString &defaultSuffix);
+};
+
+} // namespace pelorin

@@ -1,0 +1,38 @@
+#include "platform/qt/QtText.h"
+
+#include "platform/Cp1251.h"
+
+namespace pelorin {
+
+QString toQString(std::string_view cp1251Bytes) {
+    QString text(static_cast<qsizetype>(cp1251Bytes.size()), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char c : cp1251Bytes)
+        *out++ = QChar(cp1251::toUnicode(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::optional<std::string> toCp1251(const QString &text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar ch : text) {
+        // A surrogate is half of a character beyond the code page; fromUnicode refuses it.
+        const auto byte = cp1251::fromUnicode(ch.unicode());
+        if (!byte)
+            return std::nullopt;
+        bytes += static_cast<char>(*byte);
+    }
+    return bytes;
+}
+
+std::string toCp1251Lossless(const QString &text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar ch : text) {
+        if (const auto byte = cp1251::fromUnicode(ch.unicode()))
+            bytes += static_cast<char>(*byte);
+    }
+    return bytes;
+}
+
+} // namespace pelorin

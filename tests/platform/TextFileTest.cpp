@@ -1,0 +1,151 @@
+#include "platform/InOutError.h"
+#include "platform/TextFile.h"
+#include "tests/reference/Literal.h"
+#include "tests/support/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/stat.h>
+
+using namespace pelorin;
+using pelorin::test::readFile;
+using pelorin::test::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> lines(std::string_view text) {
+    std::vector<std::string> out;
+    textfile::forEachLine(text, [&](std::string_view l) { out.emplace_back(l); });
+    return out;
+}
+using V = std::vector<std::string>;
+} // namespace
+
+TEST(DictionaryLines, LineRules) {
+    struct Case {
+        std::string text;
+        V expected;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\nb\nc\n", {"a\nb\nc\n"}}, // LF alone is an ordinary character
+        {"\r\n", {""}},
+        {"a\r\n\nb", {"a", "\nb"}},
+        {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}}, // byte 26 ends the text
+        {"\x1a" "a", {}},
+        {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(lines(c.text), c.expected) << testing::PrintToString(c.text);
+        EXPECT_EQ(textfile::countLines(c.text), c.expected.size());
+        EXPECT_EQ(literal::ReadLines(c.text), c.expected);
+    }
+}
+
+TEST(DictionaryLines, AgreeWithTheByteByByteReaderOnRandomText) {
+    std::mt19937 rng(3);
+    const char alphabet[] = {'a', 'b', '\r', '\n', '\x1a', ' ', '\0'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string t;
+        const int len = static_cast<int>(rng() % 12);
+        for (int k = 0; k < len; ++k)
+            t += alphabet[rng() % (round % 3 == 0 ? 7 : 6)];
+        ASSERT_EQ(lines(t), literal::ReadLines(t)) << testing::PrintToString(t);
+    }
+}
+
+TEST(ListFiles, SplitRules) {
+    struct Case {
+        std::string text;
+        V expected;
+    } cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\rb\r\n\r\n", {"a", "b", ""}},
+        {"\n\r", {"", ""}},
+        {std::string("a\r\nb\0c\r\n", 8), {"a", "b"}}, // byte 0 ends the text
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(textfile::splitList(c.text), c.expected) << testing::PrintToString(c.text);
+}
+
+TEST(TextFiles, WritesEndEveryLineWithCrLfAndReplaceWhole) {
+    textfile::writeList("out.txt", {"один", "", "три"});
+    EXPECT_EQ(readFile("out.txt"), "один\r\n\r\nтри\r\n");
+    textfile::writeList("out.txt", {});
+    EXPECT_EQ(readFile("out.txt"), "");
+    EXPECT_EQ(textfile::readList("out.txt"), V{});
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST(TextFiles, NamesMatchWithoutRegardToCaseAndRewritesKeepTheName) {
+    writeFile("words.txt", "a\r\n");
+    EXPECT_EQ(textfile::readBytes("Words.txt"), "a\r\n");
+    textfile::replaceBytes("WORDS.TXT", "b\r\n");
+    EXPECT_TRUE(fs::exists("words.txt"));
+    EXPECT_EQ(readFile("words.txt"), "b\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    textfile::replaceBytes("New.txt", "");
+    EXPECT_TRUE(fs::exists("New.txt")); // a new file takes the name as given
+}
+
+TEST(TextFiles, AppendNeedsAnExistingFile) {
+    try {
+        textfile::appendBytes("send.txt", "X\r\n");
+        FAIL() << "append created the file";
+    } catch (const InOutError &e) {
+        EXPECT_STREQ(e.what(), "Файл не найден");
+        EXPECT_EQ(e.code(), 2);
+    }
+    EXPECT_FALSE(fs::exists("send.txt"));
+    writeFile("send.txt", "A\r\n");
+    textfile::appendBytes("send.txt", "B\r\n");
+    EXPECT_EQ(readFile("send.txt"), "A\r\nB\r\n");
+}
+
+TEST(TextFiles, ErrorsCarryTheRunTimeTexts) {
+    fs::create_directory("dir");
+    struct Case {
+        std::function<void()> op;
+        std::string text;
+    } cases[] = {
+        {[] { textfile::readBytes("missing.txt"); }, "Файл не найден"},
+        {[] { textfile::readBytes("dir"); }, "В доступе к файлу отказано"},
+        {[] { textfile::replaceBytes("dir", "x"); }, "В доступе к файлу отказано"},
+        {[] { textfile::replaceBytes("nofolder/x.txt", "x"); }, "Файл не найден"},
+        {[] { textfile::readList("missing.txt"); }, "Не могу открыть файл missing.txt"},
+        {[] { textfile::writeList("nofolder/x.txt", {"a"}); }, "Не могу создать файл nofolder/x.txt"},
+    };
+    for (const auto &c : cases) {
+        try {
+            c.op();
+            ADD_FAILURE() << "no error for " << c.text;
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.what(), c.text);
+        }
+    }
+    EXPECT_EQ(InOutError::fromErrno(ENOSPC).what(), std::string("Ошибка ввода/вывода 112"));
+}
+
+TEST(TextFiles, AFailedReplaceLeavesTheOldFile) {
+    writeFile("keep.txt", "old\r\n");
+    ::chmod(".", 0555); // the folder refuses new files, for non-root users
+    bool threw = false;
+    try {
+        textfile::replaceBytes("keep.txt", "new\r\n");
+    } catch (const InOutError &) {
+        threw = true;
+    }
+    ::chmod(".", 0755);
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(threw);
+    }
+    EXPECT_EQ(readFile("keep.txt"), threw ? "old\r\n" : "new\r\n");
+}

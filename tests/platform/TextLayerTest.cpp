@@ -1,0 +1,78 @@
+#include "platform/CharCase.h"
+#include "platform/Cp1251.h"
+#include "platform/LocaleCompare.h"
+#include "tests/support/Files.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace pelorin;
+using pelorin::test::cp;
+
+TEST(Cp1251, EveryByteSurvivesBothRoundTrips) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(cp1251::fromUtf8(cp1251::toUtf8(one)), one) << b;
+        EXPECT_EQ(cp1251::fromUtf16(cp1251::toUtf16(one)), one) << b;
+    }
+    EXPECT_EQ(cp1251::toUnicode(0x98), u'\u0098');
+    EXPECT_EQ(cp1251::toUtf8(cp("Ёж №5 €")), "Ёж №5 €");
+}
+
+TEST(Cp1251, RefusesWhatTheCodePageCannotHoldAndNamesIt) {
+    char32_t bad = 0;
+    EXPECT_FALSE(cp1251::fromUtf8("кот ä", &bad));
+    EXPECT_EQ(bad, U'ä');
+    EXPECT_FALSE(cp1251::fromUtf8("\xF0\x9F\x98\x80", &bad));
+    EXPECT_EQ(bad, U'\U0001F600');
+    EXPECT_FALSE(cp1251::fromUtf8("\xD0", &bad)); // truncated sequence
+    EXPECT_EQ(bad, U'\uFFFD');
+    EXPECT_FALSE(cp1251::fromUtf8("\xC0\x80", &bad)); // overlong NUL
+}
+
+TEST(CharCase, WholeWordCaseOfCyrillicAndLatin) {
+    EXPECT_EQ(charcase::toUpper(cp("ёжик в тумане, abc")), cp("ЁЖИК В ТУМАНЕ, ABC"));
+    EXPECT_EQ(charcase::toLower(cp("ЁЖИК ABC")), cp("ёжик abc"));
+    EXPECT_EQ(charcase::toUpper(cp("ґєіїўђѓљњћќџ")), cp("ҐЄІЇЎЂЃЉЊЋЌЏ"));
+    // Ё and Е stay different letters; bytes without case are unchanged.
+    EXPECT_NE(charcase::upper(static_cast<unsigned char>(cp("ё")[0])),
+              charcase::upper(static_cast<unsigned char>(cp("е")[0])));
+    for (unsigned char b : {0x00, 0x20, 0x2A, 0x3F, 0x98, 0xB5, 0xB9})
+        EXPECT_EQ(charcase::upper(b), b) << int(b);
+}
+
+TEST(LocaleCompare, RussianOrderIgnoringCaseWithYoApart) {
+    struct Case {
+        const char *a, *b;
+        int sign;
+    } cases[] = {
+        {"абрикос", "Абрикос", 0}, {"арбуз", "банан", -1}, {"Яблоко", "арбуз", 1},
+        {"ель", "ёлка", 1}, {"ёлка", "елка", 1},     {"ёж", "еж", 1},        {"еж", "ЕЖ", 0},
+        {"", "а", -1},             {"а", "", 1},           {"", "", 0},
+        {"кот", "кот ", -1},       {"zebra", "арбуз", -1},
+    };
+    for (const auto &c : cases) {
+        const int r = locale::CompareStringA(cp(c.a), cp(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+TEST(LocaleCompare, SortKeysAgreeWithTheComparison) {
+    const char *alphabet[] = {"а", "б", "е", "ё", "Е", "Ё", "ж", "я", "Я", " ", "-", "a", "Z", "1", "'"};
+    std::mt19937 rng(7);
+    std::vector<std::string> words{""};
+    for (int i = 0; i < 400; ++i) {
+        std::string w;
+        const int len = static_cast<int>(rng() % 5);
+        for (int k = 0; k < len; ++k)
+            w += cp(alphabet[rng() % std::size(alphabet)]);
+        words.push_back(w);
+    }
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        const auto &a = words[i], &b = words[i + 1];
+        const int r = locale::CompareStringA(a, b);
+        const std::string ka = locale::sortKey(a), kb = locale::sortKey(b);
+        EXPECT_EQ((r > 0) - (r < 0), (ka > kb) - (ka < kb)) << i;
+    }
+}

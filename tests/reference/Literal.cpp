@@ -1,0 +1,119 @@
+#include "tests/reference/Literal.h"
+
+#include "platform/CharCase.h"
+
+namespace pelorin::literal {
+
+void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result) {
+    result.FoundCount = 0;
+    WordList found(1);
+    const std::string S = charcase::toUpper(source);
+    result.SourceLength = static_cast<std::int32_t>(S.size());
+    for (std::int32_t i = 1; i <= words.highestIndex(); ++i) {
+        if (words.isEmpty(static_cast<std::size_t>(i)))
+            continue;
+        const std::string w = charcase::toUpper(words[static_cast<std::size_t>(i)]);
+        const auto n = static_cast<std::int32_t>(w.size());
+        std::string pool = S;
+        if (pool.empty())
+            break;
+        std::int32_t k = 1, j = 1;
+        for (;;) {
+            if (w[static_cast<std::size_t>(k - 1)] == pool[static_cast<std::size_t>(j - 1)]) {
+                pool[static_cast<std::size_t>(j - 1)] = ' ';
+                ++k;
+                j = 1;
+                if (k > n) {
+                    ++result.FoundCount;
+                    found.append(w);
+                    break;
+                }
+            } else {
+                ++j;
+                if (j > result.SourceLength)
+                    break;
+            }
+        }
+    }
+    result.FoundWords = std::move(found);
+}
+
+bool Matches(std::string T, std::string P, const WildMatchSettings &settings) {
+    if (!settings.MatchCase) {
+        for (char &c : T)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        for (char &c : P)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+    }
+    while (!T.empty() && !P.empty()) {
+        const char c = P[0];
+        if (c == settings.WildChar) {
+            T.erase(0, 1);
+            P.erase(0, 1);
+        } else if (c == settings.WildString) {
+            P.erase(0, 1);
+            bool ok = false;
+            for (;;) {
+                // The inner call folds again; folding is idempotent.
+                if (Matches(T, P, settings)) {
+                    ok = true;
+                    break;
+                }
+                if (T.empty())
+                    break;
+                T.erase(0, 1);
+            }
+            if (ok)
+                return true; // the main loop would go on from the successful try's state
+            // every try failed: T is empty and the loop ends with false
+            return false;
+        } else {
+            if (T[0] == c) {
+                T.erase(0, 1);
+                P.erase(0, 1);
+            } else {
+                T.clear();
+                return false;
+            }
+        }
+    }
+    if (T.empty() && P.empty())
+        return true;
+    return P.size() == 1 && P[0] == settings.WildString;
+}
+
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
+                         const WildMatchSettings &settings) {
+    const std::string P = charcase::toUpper(pattern);
+    WordList out(1);
+    for (std::int32_t i = 1; i <= lineCount; ++i) {
+        if (words.isEmpty(static_cast<std::size_t>(i)))
+            continue;
+        const std::string w = charcase::toUpper(words[static_cast<std::size_t>(i)]);
+        if (Matches(w, P, settings))
+            out.append(w);
+    }
+    return out;
+}
+
+std::vector<std::string> ReadLines(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    auto atEnd = [&] { return pos >= bytes.size() || bytes[pos] == '\x1a'; };
+    while (!atEnd()) {
+        std::string line;
+        while (!atEnd() && bytes[pos] != '\r')
+            line += bytes[pos++];
+        if (!atEnd() && bytes[pos] == '\r') {
+            ++pos;
+            if (!atEnd() && bytes[pos] == '\n')
+                ++pos;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+} // namespace pelorin::literal

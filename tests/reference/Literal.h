@@ -1,0 +1,32 @@
+#pragma once
+
+// The program's algorithms written out step by step, slow and plain, as the yardstick
+// that the fast engine must agree with exactly (differential tests) and beat (benchmarks).
+#include "crossword/CrosswordSearch.h"
+#include "dictionary/WordList.h"
+#include "wordmaking/ComposeWords.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelorin::literal {
+
+// Builds each word letter by letter from a fresh working copy of the upper-cased source,
+// blanking each used letter and rescanning the copy from its start for every letter.
+void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result);
+
+// The recursive matcher: a run wildcard tries the shortest run first and retries the rest
+// of the pattern once per run length.
+bool Matches(std::string text, std::string pattern, const WildMatchSettings &settings = {});
+
+// Upper-cases the pattern and each non-empty word of slots 1..lineCount and keeps the
+// upper-cased words that Matches accepts.
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
+                         const WildMatchSettings &settings = {});
+
+// Reads a text byte by byte as the line reader does: CR ends a line, an LF right after it
+// belongs to the line end, byte 26 ends the text.
+std::vector<std::string> ReadLines(std::string_view bytes);
+
+} // namespace pelorin::literal
