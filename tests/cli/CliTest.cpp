@@ -1,0 +1,120 @@
+// pelorin-cli as a script sees it: arguments in, UTF-8 lines and an exit status out.
+#include "tests/support/Files.h"
+
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+using pelorin::test::cp;
+using pelorin::test::readFile;
+using pelorin::test::writeFile;
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string quote(const std::string &arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+CliRun cli(const std::vector<std::string> &args) {
+    std::string cmd = quote(PELORIN_CLI);
+    for (const auto &a : args)
+        cmd += " " + quote(a);
+    cmd += " 2>stderr.txt </dev/null";
+    CliRun r;
+    FILE *p = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.err = readFile("stderr.txt");
+    return r;
+}
+
+void dictionary() {
+    writeFile("Words.txt", cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n"));
+}
+
+} // namespace
+
+TEST(Cli, MakeListsWhatTheWordMakingPanelWouldShow) {
+    dictionary();
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"make", "сабр"}, "БАР\nБАРС\nРАБ\n"},
+        {{"make", "--anagram", "сабр"}, "БАРС\n"},
+        {{"make", "--min", "4", "сабра"}, "БАРС\n"},
+        {{"make", "--max", "3", "абабрс"}, "АБА\nБАР\nРАБ\n"},
+        {{"make", "--exact", "3", "--dict", "Words.txt", "ток"}, "КОТ\nКОТ\nТОК\n"},
+        {{"make", "кот "}, "КОТ\nКОТ\nТОК\n"},
+        {{"make", ""}, ""},
+        {{"make", "--", "-кот"}, "КОТ\nКОТ\nТОК\n"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, 0) << c.args.back() << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+    }
+}
+
+TEST(Cli, CrossListsEveryFittingWordInUpperCase) {
+    dictionary();
+    EXPECT_EQ(cli({"cross", "к*"}).out, "КОЛЕСО\nКОТ\nКОТ\n");
+    EXPECT_EQ(cli({"cross", "?а?"}).out, "БАР\nРАБ\n");
+    EXPECT_EQ(cli({"cross", ""}).out, "");
+    EXPECT_EQ(cli({"cross", "ь"}).status, 0);
+}
+
+TEST(Cli, AddInsertsInOrderAndLogsToSendTxt) {
+    dictionary();
+    const CliRun r = cli({"add", "бак", "яшма"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile("Words.txt"),
+              cp("аба\r\nбаба\r\n\r\nБАК\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\nЯШМА\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("БАК\r\nЯШМА\r\n"));
+}
+
+TEST(Cli, BadArgumentsAndUnreadableDictionary) {
+    dictionary();
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string errPart;
+    } cases[] = {
+        {{}, 2, "Использование"},
+        {{"find", "кот"}, 2, "find"},
+        {{"make", "--min", "2", "кот"}, 2, "от 3 до 15"},
+        {{"make", "--exact", "16", "кот"}, 2, "от 3 до 15"},
+        {{"make", "--anagram", "--min", "3", "кот"}, 2, "только один"},
+        {{"make", "-x", "кот"}, 2, "-x"},
+        {{"make", "кот", "пёс"}, 2, "ровно одно"},
+        {{"cross", "кäт"}, 2, "U+00E4"},
+        {{"add"}, 2, "хотя бы одно"},
+        {{"make", "--dict", "nowhere.txt", "кот"}, 1, "Файл не найден"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(readFile("Words.txt").size(), cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n").size());
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("pelorin-cli make"), std::string::npos);
+}
