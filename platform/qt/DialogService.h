@@ -19,17 +19,17 @@ public:
     enum class Answer { Ok, Yes, No, Cancel };
 
     struct SaveRequest {
-        QString title;          // "Сохранить файл"
-        QString filter;         // in the form "Текстовый файл|*.txt"
-        QString defaultSuffix;  // "*.txt" or "txt"
-        QString initialName;    // the name offered; empty the first time
+        QString title;         // "Сохранить файл"
+        QString filter;        // in the form "Текстовый файл|*.txt"
+        QString defaultSuffix; // "*.txt" or "txt"
+        QString initialName;   // the name offered; empty the first time
         bool confirmOverwrite = true;
     };
 
     virtual ~DialogService() = default;
 
-    virtual Answer messageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
-                              Buttons buttons) = 0;
+    virtual Answer messageBox(QWidget *parent, const QString &text, const QString &caption,
+                              Icon icon, Buttons buttons) = 0;
     // The chosen file name, or nothing when the user cancels.
     virtual std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) = 0;
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;

@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QSet>
+#include <QVarLengthArray>
 
+class QKeyEvent;
 class QWidget;
 
 namespace pelorin {
@@ -24,8 +26,13 @@ public:
     bool isRussian() const { return m_russian; }
     void setRussian(bool on);
 
-    // Word fields the layer applies to; a field unregisters itself when destroyed.
+    // Word fields the layer applies to; a field unregisters itself when destroyed. Keys
+    // reaching a widget inside a registered field (the edit of a combo box) count as the
+    // field's.
     void registerField(QWidget *field);
+    bool isRegistered(const QObject *field) const {
+        return m_fields.contains(const_cast<QObject *>(field));
+    }
 
     // The Russian character on the key that yields `latin` in the US layout, or `latin`.
     static QChar russianFor(QChar latin);
@@ -38,10 +45,16 @@ protected:
 
 private:
     KeyboardLayout() = default;
+    bool isField(QObject *watched) const;
+    void trackSwitch(const QKeyEvent &event);
+    bool deliverRussian(QObject *watched, QKeyEvent &event);
+
     bool m_installed = false;
     bool m_russian = false;
     bool m_switchArmed = false;
     QSet<QObject *> m_fields;
+    // The translated key events on their way, which the layer must let pass untouched.
+    QVarLengthArray<const QEvent *, 4> m_delivering;
 };
 
 } // namespace pelorin

@@ -3,6 +3,7 @@
 #include "platform/qt/DialogService.h"
 
 #include <QMessageBox>
+#include <QStringList>
 #include <memory>
 
 class QFileDialog;
@@ -30,15 +31,16 @@ public:
     // The Russian text of a standard button ("OK", "&Да", "&Нет", "Отмена"; "&" marks the
     // access key).
     static QString buttonText(QMessageBox::StandardButton button);
-    // The answer that a button of the box (or closing it: nullptr) stands for.
+    // The answer that the button exec() returned stands for; a box closed without one
+    // (NoButton) answers Ok, No or Cancel, the mildest answer it offers.
     static Answer answerFor(QMessageBox::StandardButton clicked, Buttons buttons);
 
     // The dialog getSaveFileName() runs, ready to exec().
     static std::unique_ptr<QFileDialog> buildSaveDialog(QWidget *parent,
                                                         const SaveRequest &request);
-    // "Текстовый файл|*.txt" -> "Текстовый файл (*.txt)"; pairs of description and patterns
-    // separated by "|", patterns by ";", as many pairs as given.
-    static QString qtNameFilters(const QString &filter);
+    // "Текстовый файл|*.txt" -> {"Текстовый файл (*.txt)"}: pairs of description and
+    // patterns separated by "|", the patterns of one pair by ";".
+    static QStringList qtNameFilters(const QString &filter);
     // "*.txt" or ".txt" or "txt" -> "txt".
     static QString plainSuffix(const QString &defaultSuffix);
 };

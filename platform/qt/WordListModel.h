@@ -20,11 +20,13 @@ public:
     // Shows slots 1..highest of `words`, empty slots included as empty rows.
     void setWords(WordList words);
     // Shows the given slots of `words`, in that order.
-    void setWords(WordList words, std::vector<std::int32_t> slots);
+    void setWords(WordList words, std::vector<std::int32_t> shownSlots);
     void clear();
 
     int count() const { return static_cast<int>(m_rows.size()); }
-    std::string_view word(int row) const { return m_words[static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)])]; }
+    std::string_view word(int row) const {
+        return m_words[static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)])];
+    }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

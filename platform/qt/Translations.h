@@ -1,0 +1,13 @@
+#pragma once
+
+class QApplication;
+
+namespace pelorin {
+
+// Makes Qt's own texts Russian: loads Qt's translation "qtbase_ru" from Qt's translations
+// folder (the standard buttons, the file and colour dialogs) and makes Russian the default
+// locale. True when the translation was found; without it the message boxes still show
+// Russian button texts of our own (QtDialogService::buttonText) and the rest stays English.
+bool installRussianTranslations(QApplication &app);
+
+} // namespace pelorin

@@ -1,0 +1,87 @@
+#include "platform/Cp1251.h"
+#include "platform/qt/Cp1251Validator.h"
+#include "platform/qt/QtText.h"
+#include "tests/qtsupport/Typing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace pelorin;
+
+class TestQtText : public QObject {
+    Q_OBJECT
+private slots:
+    void everyByteSurvivesTheRoundTrip() {
+        std::string all;
+        for (int b = 0; b < 256; ++b)
+            all += static_cast<char>(b);
+        const QString text = toQString(all);
+        QCOMPARE(text.size(), 256);
+        for (int b = 0; b < 256; ++b)
+            QCOMPARE(text[b].unicode(), cp1251::toUnicode(static_cast<unsigned char>(b)));
+        QCOMPARE(text[0x98].unicode(), u'\u0098');
+        QCOMPARE(text[0xA8], QChar(u'Ё'));
+        QCOMPARE(text[0xFF], QChar(u'я'));
+        const auto back = toCp1251(text);
+        QVERIFY(back.has_value());
+        QCOMPARE(QByteArray::fromStdString(*back), QByteArray::fromStdString(all));
+        QCOMPARE(QByteArray::fromStdString(toCp1251Lossless(text)), QByteArray::fromStdString(all));
+    }
+
+    void conversion_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("representable");
+        QTest::addColumn<QByteArray>(
+            "bytes"); // of toCp1251Lossless, and of toCp1251 if representable
+        QTest::newRow("euro is in the code page")
+            << QStringLiteral("€") << true << QByteArray("\x88");
+        QTest::newRow("Ё and ё") << QStringLiteral("Ёё") << true << QByteArray("\xA8\xB8");
+        QTest::newRow("empty") << QString() << true << QByteArray();
+        QTest::newRow("umlaut") << QStringLiteral("aäb") << false << QByteArray("ab");
+        QTest::newRow("emoji (surrogate pair)")
+            << QStringLiteral("a😀b") << false << QByteArray("ab");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << false << QByteArray();
+    }
+    void conversion() {
+        QFETCH(QString, text);
+        QFETCH(bool, representable);
+        QFETCH(QByteArray, bytes);
+        const auto converted = toCp1251(text);
+        QCOMPARE(converted.has_value(), representable);
+        if (converted)
+            QCOMPARE(QByteArray::fromStdString(*converted), bytes);
+        QCOMPARE(QByteArray::fromStdString(toCp1251Lossless(text)), bytes);
+    }
+
+    void validatorRefusesWhatTheCodePageCannotHold_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Cyrillic") << QStringLiteral("ёжик") << true;
+        QTest::newRow("euro") << QStringLiteral("€") << true;
+        QTest::newRow("numero, guillemets") << QStringLiteral("№«»") << true;
+        QTest::newRow("umlaut") << QStringLiteral("ä") << false;
+        QTest::newRow("emoji") << QStringLiteral("😀") << false;
+        QTest::newRow("Greek") << QStringLiteral("λ") << false;
+    }
+    void validatorRefusesWhatTheCodePageCannotHold() {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QLineEdit edit;
+        acceptOnlyCp1251(&edit);
+        edit.setText(QStringLiteral("до"));
+        edit.end(false);
+
+        test::typeText(&edit, typed);
+        QCOMPARE(edit.text(), accepted ? QStringLiteral("до") + typed : QStringLiteral("до"));
+
+        // A paste holding one bad character is refused as a whole.
+        edit.setText(QStringLiteral("до"));
+        edit.end(false);
+        edit.insert(QStringLiteral("ж") + typed);
+        QCOMPARE(edit.text(), accepted ? QStringLiteral("дож") + typed : QStringLiteral("до"));
+    }
+};
+
+QTEST_MAIN(TestQtText)
+#include "tst_QtText.moc"

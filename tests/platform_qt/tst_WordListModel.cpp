@@ -1,0 +1,118 @@
+#include "platform/qt/WordListModel.h"
+#include "tests/support/Files.h"
+
+#include <QElapsedTimer>
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace pelorin;
+using pelorin::test::cp;
+
+namespace {
+
+QString shown(const WordListModel &model, int row) {
+    return model.data(model.index(row)).toString();
+}
+
+// Slots 1..n hold "w1".."wn" (slot 0 empty), built in one buffer as the dictionary is.
+WordList numberedWords(std::int32_t n) {
+    std::string bytes;
+    std::vector<WordList::Span> spans(static_cast<std::size_t>(n) + 1);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const std::string w = "w" + std::to_string(i);
+        spans[static_cast<std::size_t>(i)] = {static_cast<std::uint32_t>(bytes.size()),
+                                              static_cast<std::uint32_t>(w.size())};
+        bytes += w;
+    }
+    WordList list;
+    list.assign(std::move(bytes), std::move(spans));
+    return list;
+}
+
+} // namespace
+
+class TestWordListModel : public QObject {
+    Q_OBJECT
+private slots:
+    void showsSlotsOneToHighest() {
+        WordList words(5);
+        words.set(1, cp("кот"));
+        words.set(3, cp("Ёж"));
+        words.set(4, std::string("a\x98"));
+        WordListModel model;
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setWords(words);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 4);
+        QCOMPARE(shown(model, 0), QStringLiteral("кот"));
+        QCOMPARE(shown(model, 1), QString()); // an empty slot is an empty row
+        QCOMPARE(shown(model, 2), QStringLiteral("Ёж"));
+        QCOMPARE(shown(model, 3), QStringLiteral("a\u0098"));
+        QCOMPARE(model.word(2), cp("Ёж"));
+        QVERIFY(!model.data(model.index(4)).isValid());
+        QVERIFY(!model.data(model.index(0), Qt::DecorationRole).isValid());
+        QCOMPARE(model.rowCount(model.index(0)), 0); // a list has no children
+
+        model.setWords(WordList(1)); // slot 0 only
+        QCOMPARE(model.rowCount(), 0);
+        model.setWords(WordList());
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void showsChosenSlotsInTheirOrder() {
+        WordList words(4);
+        words.set(1, "one");
+        words.set(2, "two");
+        words.set(3, "three");
+        WordListModel model;
+        model.setWords(words, {3, 1, 3, 7, -1});
+        QCOMPARE(model.rowCount(), 3); // slots the list does not have are left out
+        QCOMPARE(shown(model, 0), QStringLiteral("three"));
+        QCOMPARE(shown(model, 1), QStringLiteral("one"));
+        QCOMPARE(shown(model, 2), QStringLiteral("three"));
+
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.clear();
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void aMillionWordsStayFast() {
+        constexpr std::int32_t n = 1'000'000;
+        const WordList words = numberedWords(n);
+        WordListModel model;
+        QListView view;
+        view.setUniformItemSizes(true);
+        view.setModel(&model);
+        view.resize(200, 300);
+        view.show();
+
+        QElapsedTimer timer;
+        timer.start();
+        model.setWords(words); // a copy, as the windows hand over their lists
+        const qint64 setMs = timer.elapsed();
+        QCOMPARE(model.rowCount(), n);
+
+        timer.restart();
+        for (int row = 0; row < n; row += 997)
+            QCOMPARE(shown(model, row), QStringLiteral("w%1").arg(row + 1));
+        QCOMPARE(shown(model, n - 1), QStringLiteral("w1000000"));
+        const qint64 readMs = timer.elapsed();
+
+        timer.restart();
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        view.repaint();
+        const qint64 viewMs = timer.elapsed();
+
+        qInfo("setWords %lld ms, 1004 rows read %lld ms, view to the bottom %lld ms", setMs, readMs,
+              viewMs);
+        QVERIFY2(setMs < 200, "setWords of a million words is too slow");
+        QVERIFY2(readMs < 200, "reading rows is too slow");
+        QVERIFY2(viewMs < 1000, "the view is too slow on a million rows");
+    }
+};
+
+QTEST_MAIN(TestWordListModel)
+#include "tst_WordListModel.moc"
