@@ -14,12 +14,15 @@ struct WildMatchSettings {
     bool MatchCase = false; // false: ASCII a..z compare equal to A..Z; nothing else folds
 };
 
-// True when `text` fits `pattern` (see WildMatchCore.cpp for the exact rules).
+// True when `text` fits `pattern` (the rules are spelled out in crossword/WildPattern.h).
+// Time grows with the text's length times the pattern's, never exponentially.
 bool WildMatches(std::string_view text, std::string_view pattern, const WildMatchSettings &settings = {});
 
 // The crossword search: upper-cases the pattern and every non-empty word of slots
 // 1..lineCount (locale-aware, Cyrillic included) and returns the upper-cased words that
-// fit, in slot order, duplicates kept, as a list whose slot 0 is empty.
+// fit, in slot order, duplicates kept, as a list whose slot 0 is empty. Slots beyond the
+// list are not walked; no cap applies to the number of words found. Builds the list's index
+// on first use.
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings = {});
 

@@ -102,7 +102,12 @@ int replaceFile(const fs::path &requested, std::string_view bytes) {
     fs::path dir = target.parent_path();
     if (dir.empty())
         dir = ".";
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Built step by step: GCC 12 at -O3 misreads `"." + std::string` as an overlapping copy
+    // (-Wrestrict).
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string tmpl = (dir / hidden).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         return errno;
@@ -168,10 +173,42 @@ void appendBytes(const fs::path &name, std::string_view bytes) {
     replaceBytes(name, content);
 }
 
+namespace {
+
+// std::popcount without a popcount instruction in the target becomes a library call.
+inline unsigned bitCount(std::uint64_t x) noexcept {
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<unsigned>((x * 0x0101010101010101u) >> 56);
+}
+
+} // namespace
+
+// One line per CR before the end of the text, and one more when text follows the last line
+// end; counted 64 bytes at a time.
 std::size_t countLines(std::string_view text) {
-    std::size_t n = 0;
-    forEachLine(text, [&n](std::string_view) { ++n; });
-    return n;
+    std::size_t end = text.find('\x1a');
+    if (end == std::string_view::npos)
+        end = text.size();
+    const char *p = text.data();
+    std::size_t crs = 0;
+    std::size_t next = 0; // where the text after the last line end starts
+    std::size_t i = 0;
+    for (; i + 64 <= end; i += 64) {
+        if (const std::uint64_t m = detail::crMask64(p + i); m != 0) {
+            crs += bitCount(m);
+            next = i + 64 - static_cast<std::size_t>(std::countl_zero(m));
+        }
+    }
+    for (; i < end; ++i)
+        if (p[i] == '\r') {
+            ++crs;
+            next = i + 1;
+        }
+    if (crs != 0 && next < end && p[next] == '\n')
+        ++next;
+    return crs + (next < end ? 1 : 0);
 }
 
 std::string joinLines(const std::vector<std::string_view> &lines) {

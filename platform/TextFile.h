@@ -1,9 +1,16 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define PELORIN_TEXTFILE_SSE2 1
+#endif
 
 // The program's text files: code page 1251 bytes, read and written whole.
 //
@@ -34,23 +41,59 @@ void replaceBytes(const std::filesystem::path &name, std::string_view bytes);
 // Appends to an existing file; a missing file is an error ("Файл не найден").
 void appendBytes(const std::filesystem::path &name, std::string_view bytes);
 
+namespace detail {
+
+// Bit k set exactly when p[k] is a CR, for the 64 bytes from p.
+inline std::uint64_t crMask64(const char *p) noexcept {
+#ifdef PELORIN_TEXTFILE_SSE2
+    const __m128i cr = _mm_set1_epi8('\r');
+    std::uint64_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        m |= std::uint64_t{bits & 0xFFFFu} << (16 * k);
+    }
+    return m;
+#else
+    std::uint64_t m = 0;
+    for (unsigned k = 0; k < 64; ++k)
+        m |= std::uint64_t{p[k] == '\r'} << k;
+    return m;
+#endif
+}
+
+// Calls f(i) for every i below end where p[i] is a CR, in increasing order.
+template <typename F> void forEachCr(const char *p, std::size_t end, F &&f) {
+    std::size_t i = 0;
+    for (; i + 64 <= end; i += 64)
+        for (std::uint64_t m = crMask64(p + i); m != 0; m &= m - 1)
+            f(i + static_cast<std::size_t>(std::countr_zero(m)));
+    for (; i < end; ++i)
+        if (p[i] == '\r')
+            f(i);
+}
+
+} // namespace detail
+
 // The dictionary's line rules: a line ends at CR, and an LF directly after that CR belongs
 // to the line end; an LF anywhere else is an ordinary character; byte 26 ends the text; the
 // end of the text ends the last line. Calls f(line) for each line, in order.
+//
+// Every CR before the end of the text ends exactly one line (the LF that a line end may
+// swallow is never a CR), so the lines are found from the CRs alone, 64 bytes at a time.
 template <typename F> void forEachLine(std::string_view text, F &&f) {
     std::size_t end = text.find('\x1a');
     if (end == std::string_view::npos)
         end = text.size();
+    const char *p = text.data();
     std::size_t pos = 0;
-    while (pos < end) {
-        std::size_t cr = text.find('\r', pos);
-        if (cr == std::string_view::npos || cr > end)
-            cr = end;
-        f(text.substr(pos, cr - pos));
+    detail::forEachCr(p, end, [&](std::size_t cr) {
+        f(std::string_view(p + pos, cr - pos));
         pos = cr + 1;
-        if (pos < end && text[pos] == '\n')
-            ++pos;
-    }
+        pos += static_cast<std::size_t>(pos < end && p[pos] == '\n');
+    });
+    if (pos < end)
+        f(std::string_view(p + pos, end - pos));
 }
 
 // The number of lines under the rules of forEachLine.

@@ -52,9 +52,11 @@ TEST(DictionaryLines, AgreeWithTheByteByByteReaderOnRandomText) {
     const char alphabet[] = {'a', 'b', '\r', '\n', '\x1a', ' ', '\0'};
     for (int round = 0; round < 2000; ++round) {
         std::string t;
-        const int len = static_cast<int>(rng() % 12);
+        // Mostly short texts; every tenth long enough to cross several 64-byte blocks.
+        const int len = static_cast<int>(rng() % (round % 10 == 0 ? 300 : 12));
         for (int k = 0; k < len; ++k)
             t += alphabet[rng() % (round % 3 == 0 ? 7 : 6)];
+        ASSERT_EQ(textfile::countLines(t), literal::ReadLines(t).size()) << testing::PrintToString(t);
         ASSERT_EQ(lines(t), literal::ReadLines(t)) << testing::PrintToString(t);
     }
 }

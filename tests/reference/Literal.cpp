@@ -2,6 +2,8 @@
 
 #include "platform/CharCase.h"
 
+#include <algorithm>
+
 namespace pelorin::literal {
 
 void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result) {
@@ -88,7 +90,9 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
                          const WildMatchSettings &settings) {
     const std::string P = charcase::toUpper(pattern);
     WordList out(1);
-    for (std::int32_t i = 1; i <= lineCount; ++i) {
+    // A count beyond the list walks only the slots the list has.
+    const std::int32_t last = std::min(lineCount, words.highestIndex());
+    for (std::int32_t i = 1; i <= last; ++i) {
         if (words.isEmpty(static_cast<std::size_t>(i)))
             continue;
         const std::string w = charcase::toUpper(words[static_cast<std::size_t>(i)]);
