@@ -1,0 +1,488 @@
+// pelorin-bench: timings of the dictionary load, the word-making search and the crossword
+// search on real word lists, each next to its yardstick (reading the bytes, the literal
+// algorithms), and a summary that sets them against the program's speed targets.
+//
+//   pelorin-bench [--words FILE] [--forms FILE] [Google Benchmark options]
+//
+// --words is a dictionary (default: the built default Words.txt), --forms the big list of
+// word forms (default: the built forms list). Both are read as the program reads its
+// dictionary: code page 1251, CR LF lines.
+#include "crossword/CrosswordSearch.h"
+#include "dictionary/Dictionary.h"
+#include "platform/Cp1251.h"
+#include "platform/InOutError.h"
+#include "platform/TextFile.h"
+#include "tests/reference/Literal.h"
+#include "wordmaking/ComposeWords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace pelorin;
+
+// Sources and patterns as the user types them; converted to code page 1251 at start.
+const std::vector<std::string> kSources = {"электростанция", "программирование", "колесо",
+                                           "абракадабра"};
+const std::vector<std::string> kTypicalPatterns = {"к*со", "п?и*", "?????"};
+const std::vector<std::string> kHardPatterns = {"*а*а*а*а*а*а*а*б", "????????????????",
+                                                "*?*?*?*?*?*?*?*?", "****************",
+                                                "а*б*в*г*д*е*ж*з*"};
+const std::vector<std::string> kLiteralPatterns = {"к*со", "п?и*"};
+
+std::string cp(const std::string &utf8) {
+    auto bytes = cp1251::fromUtf8(utf8);
+    if (!bytes)
+        throw std::runtime_error("not representable in code page 1251: " + utf8);
+    return *bytes;
+}
+
+struct ListSource {
+    std::string tag; // "words" or "forms", part of every benchmark name
+    std::string path;
+};
+
+// A dictionary loaded the way start-up loads it, kept for all benchmarks of its list.
+class LoadedList {
+public:
+    explicit LoadedList(ListSource source) : m_source(std::move(source)) {}
+
+    const ListSource &source() const { return m_source; }
+
+    // The loaded dictionary, or nothing after a load error (then `error` says why).
+    const Dictionary *get(std::string &error) {
+        if (!m_tried) {
+            m_tried = true;
+            try {
+                auto d = std::make_unique<Dictionary>();
+                d->wordsFile = m_source.path;
+                d->DictLineCount = CountDictionaryLines(*d);
+                LoadDictionary(*d);
+                m_dict = std::move(d);
+            } catch (const std::exception &e) {
+                m_error = m_source.path + ": " + e.what();
+            }
+        }
+        error = m_error;
+        return m_dict.get();
+    }
+
+private:
+    ListSource m_source;
+    bool m_tried = false;
+    std::unique_ptr<Dictionary> m_dict;
+    std::string m_error;
+};
+
+std::vector<std::unique_ptr<LoadedList>> g_lists;
+
+const Dictionary *dictionaryOr(benchmark::State &state, LoadedList &list) {
+    std::string error;
+    const Dictionary *d = list.get(error);
+    if (!d)
+        state.SkipWithError(error.c_str());
+    return d;
+}
+
+// --- Load ---
+
+void benchReadBytes(benchmark::State &state, const ListSource &src) {
+    std::size_t bytes = 0;
+    try {
+        for (auto _ : state) {
+            std::string b = textfile::readBytes(src.path);
+            bytes = b.size();
+            benchmark::DoNotOptimize(b.data());
+        }
+    } catch (const InOutError &e) {
+        state.SkipWithError((src.path + ": " + e.what()).c_str());
+        return;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void benchCountAndLoad(benchmark::State &state, const ListSource &src) {
+    std::size_t bytes = 0;
+    std::int32_t lines = 0;
+    try {
+        for (auto _ : state) {
+            Dictionary d;
+            d.wordsFile = src.path;
+            d.DictLineCount = CountDictionaryLines(d);
+            LoadDictionary(d);
+            lines = d.DictLineCount - 1;
+            bytes = d.DictWords.bytes().size();
+            benchmark::DoNotOptimize(d.DictWords.spans().data());
+        }
+    } catch (const InOutError &e) {
+        state.SkipWithError((src.path + ": " + e.what()).c_str());
+        return;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["lines"] = lines;
+}
+
+// --- Word making ---
+
+void benchIndexBuild(benchmark::State &state, LoadedList &list) {
+    const Dictionary *d = dictionaryOr(state, list);
+    if (!d)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = std::make_unique<WordList>(d->DictWords); // a copy carries no index
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fresh->index().masks.data());
+        state.PauseTiming(); // freeing the copy is no part of the build
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+
+bool sameResult(const ComposeResult &a, const ComposeResult &b) {
+    if (a.FoundCount != b.FoundCount || a.SourceLength != b.SourceLength ||
+        a.FoundWords.size() != b.FoundWords.size())
+        return false;
+    for (std::size_t i = 0; i < a.FoundWords.size(); ++i)
+        if (a.FoundWords[i] != b.FoundWords[i])
+            return false;
+    return true;
+}
+
+// The literal result of each (list, source), computed once: it checks the fast result
+// before the fast one is timed.
+std::map<std::pair<std::string, std::string>, ComposeResult> g_literalCompose;
+
+const ComposeResult &literalCompose(const std::string &tag, const WordList &words,
+                                    const std::string &source) {
+    auto key = std::make_pair(tag, source);
+    auto it = g_literalCompose.find(key);
+    if (it == g_literalCompose.end()) {
+        ComposeResult r;
+        literal::ComposeWords(source, words, r);
+        it = g_literalCompose.emplace(std::move(key), std::move(r)).first;
+    }
+    return it->second;
+}
+
+void benchComposeFast(benchmark::State &state, LoadedList &list, const std::string &source) {
+    const Dictionary *d = dictionaryOr(state, list);
+    if (!d)
+        return;
+    d->DictWords.index(); // built once, as after the first search of a run
+    ComposeResult result;
+    ComposeWords(source, d->DictWords, result);
+    if (!sameResult(result, literalCompose(list.source().tag, d->DictWords, source))) {
+        state.SkipWithError("the fast result differs from the literal one");
+        return;
+    }
+    for (auto _ : state) {
+        ComposeWords(source, d->DictWords, result);
+        benchmark::DoNotOptimize(result.FoundCount);
+    }
+    state.counters["found"] = result.FoundCount;
+}
+
+void benchComposeLiteral(benchmark::State &state, LoadedList &list, const std::string &source) {
+    const Dictionary *d = dictionaryOr(state, list);
+    if (!d)
+        return;
+    ComposeResult result;
+    for (auto _ : state) {
+        literal::ComposeWords(source, d->DictWords, result);
+        benchmark::DoNotOptimize(result.FoundCount);
+    }
+    state.counters["found"] = result.FoundCount;
+}
+
+// --- Crossword ---
+
+bool sameWords(const WordList &a, const WordList &b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+void benchCrosswordFast(benchmark::State &state, LoadedList &list, const std::string &pattern,
+                        bool checkAgainstLiteral) {
+    const Dictionary *d = dictionaryOr(state, list);
+    if (!d)
+        return;
+    WordList found = CrosswordSearch(d->DictWords, d->DictLineCount, pattern);
+    if (checkAgainstLiteral &&
+        !sameWords(found, literal::CrosswordSearch(d->DictWords, d->DictLineCount, pattern))) {
+        state.SkipWithError("the fast result differs from the literal one");
+        return;
+    }
+    for (auto _ : state) {
+        found = CrosswordSearch(d->DictWords, d->DictLineCount, pattern);
+        benchmark::DoNotOptimize(found.size());
+    }
+    state.counters["found"] = static_cast<double>(found.size() - 1);
+}
+
+void benchCrosswordLiteral(benchmark::State &state, LoadedList &list, const std::string &pattern) {
+    const Dictionary *d = dictionaryOr(state, list);
+    if (!d)
+        return;
+    WordList found;
+    for (auto _ : state) {
+        found = literal::CrosswordSearch(d->DictWords, d->DictLineCount, pattern);
+        benchmark::DoNotOptimize(found.size());
+    }
+    state.counters["found"] = static_cast<double>(found.size() - 1);
+}
+
+// --- Registration and summary ---
+
+struct Names {
+    std::string readBytes, countAndLoad, indexBuild;
+    std::vector<std::string> composeFast, composeLiteral; // per source
+    std::vector<std::string> crossTypical, crossHard, crossLiteral;
+};
+
+std::map<std::string, Names> g_names; // per list tag
+
+void registerAll() {
+    for (auto &owned : g_lists) {
+        LoadedList *list = owned.get();
+        const ListSource src = list->source();
+        Names &n = g_names[src.tag];
+        n.readBytes = "Load/ReadBytes/" + src.tag;
+        n.countAndLoad = "Load/CountAndLoad/" + src.tag;
+        benchmark::RegisterBenchmark(n.readBytes.c_str(), benchReadBytes, src)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(n.countAndLoad.c_str(), benchCountAndLoad, src)
+            ->Unit(benchmark::kMillisecond);
+
+        n.indexBuild = "Compose/IndexBuild/" + src.tag;
+        benchmark::RegisterBenchmark(n.indexBuild.c_str(), benchIndexBuild, std::ref(*list))
+            ->Unit(benchmark::kMillisecond);
+        for (const auto &s : kSources) {
+            n.composeFast.push_back("Compose/Fast/" + src.tag + "/" + s);
+            benchmark::RegisterBenchmark(n.composeFast.back().c_str(), benchComposeFast,
+                                         std::ref(*list), cp(s))
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const auto &s : kSources) {
+            n.composeLiteral.push_back("Compose/Literal/" + src.tag + "/" + s);
+            benchmark::RegisterBenchmark(n.composeLiteral.back().c_str(), benchComposeLiteral,
+                                         std::ref(*list), cp(s))
+                ->Unit(benchmark::kMillisecond);
+        }
+
+        for (const auto &p : kTypicalPatterns) {
+            n.crossTypical.push_back("Crossword/Fast/" + src.tag + "/" + p);
+            benchmark::RegisterBenchmark(n.crossTypical.back().c_str(), benchCrosswordFast,
+                                         std::ref(*list), cp(p), true)
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const auto &p : kHardPatterns) {
+            n.crossHard.push_back("Crossword/Fast/" + src.tag + "/" + p);
+            benchmark::RegisterBenchmark(n.crossHard.back().c_str(), benchCrosswordFast,
+                                         std::ref(*list), cp(p), false)
+                ->Unit(benchmark::kMillisecond);
+        }
+        // The recursive matcher retries the rest of the pattern for every run length, so
+        // it is timed on a few plain patterns only, with a fixed small number of runs.
+        for (const auto &p : kLiteralPatterns) {
+            n.crossLiteral.push_back("Crossword/Literal/" + src.tag + "/" + p);
+            benchmark::RegisterBenchmark(n.crossLiteral.back().c_str(), benchCrosswordLiteral,
+                                         std::ref(*list), cp(p))
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+    }
+}
+
+// The console report, plus the milliseconds per iteration of every benchmark that ran.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    using benchmark::ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.error_occurred || r.iterations == 0)
+                continue;
+            const std::string &name = r.run_name.function_name;
+            const double ms = r.real_accumulated_time * 1e3 / static_cast<double>(r.iterations);
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median")
+                    m_medians[name] = ms;
+            } else {
+                m_ms[name] = ms;
+            }
+        }
+    }
+
+    std::optional<double> ms(const std::string &name) const {
+        if (auto it = m_medians.find(name); it != m_medians.end())
+            return it->second;
+        if (auto it = m_ms.find(name); it != m_ms.end())
+            return it->second;
+        return std::nullopt;
+    }
+
+private:
+    std::map<std::string, double> m_ms, m_medians;
+};
+
+// The text padded with blanks to `width` characters (UTF-8: continuation bytes take no room).
+std::string padded(const std::string &utf8, std::size_t width) {
+    const auto chars = static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+    return chars < width ? utf8 + std::string(width - chars, ' ') : utf8;
+}
+
+void printSummary(const SummaryReporter &rep) {
+    std::printf("\nSummary (milliseconds per run; targets in brackets)\n");
+    auto verdict = [](bool ok) { return ok ? "ok" : "MISSED"; };
+    for (const auto &[tag, n] : g_names) {
+        std::printf("\n[%s]\n", tag.c_str());
+        const auto bytes = rep.ms(n.readBytes), load = rep.ms(n.countAndLoad);
+        if (bytes && load)
+            std::printf("  load: count+load %.2f ms, bytes %.2f ms, ratio %.1fx [<= 10x] %s\n",
+                        *load, *bytes, *load / *bytes, verdict(*load <= 10 * *bytes));
+        if (const auto idx = rep.ms(n.indexBuild))
+            std::printf("  word making: index build %.2f ms (once per load)\n", *idx);
+        for (std::size_t i = 0; i < kSources.size(); ++i) {
+            const auto fast = rep.ms(n.composeFast[i]), lit = rep.ms(n.composeLiteral[i]);
+            if (!fast)
+                continue;
+            std::printf("  word making %s %8.3f ms [<= 2 ms] %s", padded(kSources[i], 18).c_str(),
+                        *fast, verdict(*fast <= 2.0));
+            if (lit)
+                std::printf(", literal %8.2f ms, %6.1fx faster [>= 20x] %s", *lit, *lit / *fast,
+                            verdict(*lit >= 20 * *fast));
+            std::printf("\n");
+        }
+        double typical = 0;
+        for (std::size_t i = 0; i < kTypicalPatterns.size(); ++i)
+            if (const auto t = rep.ms(n.crossTypical[i])) {
+                typical = std::max(typical, *t);
+                std::printf("  crossword %s %8.3f ms [<= 5 ms] %s\n",
+                            padded(kTypicalPatterns[i], 18).c_str(), *t, verdict(*t <= 5.0));
+            }
+        for (std::size_t i = 0; i < kHardPatterns.size(); ++i)
+            if (const auto t = rep.ms(n.crossHard[i])) {
+                std::printf("  crossword %s %8.3f ms", padded(kHardPatterns[i], 18).c_str(), *t);
+                if (typical > 0)
+                    std::printf(", %.1fx the slowest typical [<= 10x] %s", *t / typical,
+                                verdict(*t <= 10 * typical));
+                std::printf("\n");
+            }
+        for (std::size_t i = 0; i < kLiteralPatterns.size(); ++i) {
+            const auto lit = rep.ms(n.crossLiteral[i]);
+            const auto it =
+                std::find(kTypicalPatterns.begin(), kTypicalPatterns.end(), kLiteralPatterns[i]);
+            const auto fast =
+                it == kTypicalPatterns.end()
+                    ? std::nullopt
+                    : rep.ms(
+                          n.crossTypical[static_cast<std::size_t>(it - kTypicalPatterns.begin())]);
+            if (lit && fast)
+                std::printf("  crossword %s literal %8.2f ms, %.1fx the fast one\n",
+                            padded(kLiteralPatterns[i], 18).c_str(), *lit, *lit / *fast);
+        }
+    }
+}
+
+// Takes "--NAME FILE" or "--NAME=FILE" out of the arguments.
+bool takeOption(std::vector<char *> &args, const char *name, std::string &value) {
+    const std::size_t len = std::strlen(name);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const char *a = args[i];
+        if (std::strncmp(a, name, len) != 0)
+            continue;
+        if (a[len] == '=') {
+            value = a + len + 1;
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+        if (a[len] == '\0') {
+            if (i + 1 >= args.size())
+                throw std::runtime_error(std::string(name) + " needs a file name");
+            value = args[i + 1];
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                       args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool consoleFormat(const std::vector<char *> &args) {
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (std::strncmp(args[i], "--benchmark_format=", 19) == 0 &&
+            std::strcmp(args[i] + 19, "console") != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::vector<char *> args(argv, argv + argc);
+    std::string words = PELORIN_BENCH_WORDS, forms = PELORIN_BENCH_FORMS;
+    try {
+        while (takeOption(args, "--words", words)) {
+        }
+        while (takeOption(args, "--forms", forms)) {
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "pelorin-bench: %s\n", e.what());
+        return 2;
+    }
+    for (std::size_t i = 1; i < args.size(); ++i)
+        if (std::strcmp(args[i], "--help") == 0)
+            std::printf("pelorin-bench [--words FILE] [--forms FILE] [options below]\n"
+                        "  --words FILE  dictionary (default %s)\n"
+                        "  --forms FILE  list of word forms (default %s)\n\n",
+                        PELORIN_BENCH_WORDS, PELORIN_BENCH_FORMS);
+
+    g_lists.push_back(std::make_unique<LoadedList>(ListSource{"words", words}));
+    g_lists.push_back(std::make_unique<LoadedList>(ListSource{"forms", forms}));
+    try {
+        registerAll();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "pelorin-bench: %s\n", e.what());
+        return 2;
+    }
+
+    const bool console = consoleFormat(args);
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return 2;
+    if (console) {
+        // Counters inline ("found=…"): the tabular form repeats the header whenever the
+        // set of counters changes.
+        SummaryReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
+                                                       : benchmark::ConsoleReporter::OO_None);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        printSummary(reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    return 0;
+}
