@@ -261,6 +261,16 @@ public:
                 return false;
         return true;
     }
+    // The same on a word not yet upper-cased, through the upper-casing table `up`.
+    bool placesFit(const unsigned char *w, std::uint32_t n, const unsigned char *up) const noexcept {
+        for (const Place &h : m_head)
+            if (h.at >= n || up[w[h.at]] != h.byte)
+                return false;
+        for (const Place &t : m_tail)
+            if (t.at > n || up[w[n - t.at]] != t.byte)
+                return false;
+        return true;
+    }
 
 private:
     struct Place {
@@ -317,6 +327,35 @@ void scan(const WordList &words, std::uint32_t last, const WordIndex &idx, const
     }
 }
 
+// A one-off search on a list without an index: the words are upper-cased on the fly, and
+// only the candidates that pass the length and place tests are copied for the matcher.
+// The spans collected refer to the list's own bytes.
+void scanDirect(const WordList &words, std::uint32_t last, const Prefilter &filter,
+                const WildPattern &p, std::vector<WordList::Span> &hits) {
+    const unsigned char *up = charcase::upperTable();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(words.bytes().data());
+    const WordList::Span *spans = words.spans().data();
+    const bool places = filter.hasPlaces();
+    std::vector<unsigned char> folded;
+    for (std::uint32_t i = 1; i <= last; ++i) {
+        const WordList::Span s = spans[i];
+        const auto capped = static_cast<std::uint8_t>(s.length < 255 ? s.length : 255);
+        if (s.length == 0 || !filter.lengthMayFit(capped))
+            continue;
+        const unsigned char *w = bytes + s.offset;
+        if (places && !filter.placesFit(w, s.length, up))
+            continue;
+        if (!filter.lengthDecides() || capped == 255) {
+            folded.resize(s.length);
+            for (std::uint32_t k = 0; k < s.length; ++k)
+                folded[k] = up[w[k]];
+            if (!p.matches(folded.data(), s.length))
+                continue;
+        }
+        hits.push_back(s);
+    }
+}
+
 } // namespace
 
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
@@ -331,22 +370,28 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
     const Prefilter filter(p);
     if (filter.impossible())
         return WordList(1);
-    const WordIndex &idx = words.index();
     const auto n = static_cast<std::uint32_t>(last);
     // Room for every slot: untouched room costs address space only, and a result of a
     // million words never moves while it grows.
     hits.reserve(n + 1);
+    // With an index (repeated searches) the words are read upper-cased from it; without one
+    // (a one-off search) building it would cost more than the search.
+    const bool indexed = words.hasIndex();
+    const unsigned char *up = charcase::upperTable();
+    const std::string &source = indexed ? words.index().upper : words.bytes();
     const bool letters = filter.needsLetters(), places = filter.hasPlaces();
-    if (filter.lengthDecides())
-        scan<false, false, false>(words, n, idx, filter, p, hits);
+    if (!indexed)
+        scanDirect(words, n, filter, p, hits);
+    else if (filter.lengthDecides())
+        scan<false, false, false>(words, n, words.index(), filter, p, hits);
     else if (letters && places)
-        scan<true, true, true>(words, n, idx, filter, p, hits);
+        scan<true, true, true>(words, n, words.index(), filter, p, hits);
     else if (letters)
-        scan<true, false, true>(words, n, idx, filter, p, hits);
+        scan<true, false, true>(words, n, words.index(), filter, p, hits);
     else if (places)
-        scan<false, true, true>(words, n, idx, filter, p, hits);
+        scan<false, true, true>(words, n, words.index(), filter, p, hits);
     else
-        scan<false, false, true>(words, n, idx, filter, p, hits);
+        scan<false, false, true>(words, n, words.index(), filter, p, hits);
 
     std::size_t bytes = 0;
     for (const WordList::Span &s : hits)
@@ -362,7 +407,12 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
             end += hits[k].length;
             hits[k].offset = at + (hits[k].offset - from);
         }
-        std::memcpy(buffer.data() + at, idx.upper.data() + from, end - from);
+        if (indexed) {
+            std::memcpy(buffer.data() + at, source.data() + from, end - from);
+        } else {
+            for (std::uint32_t k = from; k < end; ++k)
+                buffer[at + (k - from)] = static_cast<char>(up[static_cast<unsigned char>(source[k])]);
+        }
         at += end - from;
     }
     WordList out;

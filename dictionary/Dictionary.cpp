@@ -3,6 +3,7 @@
 #include "platform/CharCase.h"
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
+#include "platform/Memory.h"
 #include "platform/TextFile.h"
 
 #include <cerrno>
@@ -11,8 +12,7 @@
 namespace pelorin {
 
 std::int32_t CountDictionaryLines(const Dictionary &dict) {
-    const std::string bytes = textfile::readBytes(dict.wordsFile);
-    const std::size_t lines = textfile::countLines(bytes);
+    const std::size_t lines = textfile::countLinesOfFile(dict.wordsFile);
     if (lines >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw InOutError::fromErrno(EFBIG);
     return static_cast<std::int32_t>(lines) + 1;
@@ -23,6 +23,7 @@ void LoadDictionary(Dictionary &dict) {
     const std::size_t slots = static_cast<std::size_t>(dict.DictLineCount < 0 ? 0 : dict.DictLineCount) + 1;
     std::vector<WordList::Span> spans;
     spans.reserve(slots);
+    memory::prepareForWriting(spans.data(), slots * sizeof(WordList::Span));
     spans.emplace_back(); // slot 0
     const char *base = bytes.data();
     textfile::forEachLine(bytes, [&](std::string_view line) {

@@ -1,6 +1,7 @@
 #include "dictionary/WordList.h"
 
 #include "platform/CharCase.h"
+#include "platform/Memory.h"
 
 #include <stdexcept>
 
@@ -105,6 +106,8 @@ const WordIndex &WordList::index() const {
     if (!m_index) {
         auto idx = std::make_shared<WordIndex>();
         const unsigned char *up = charcase::upperTable();
+        idx->upper.reserve(m_bytes.size());
+        memory::prepareForWriting(idx->upper.data(), idx->upper.capacity());
         idx->upper.resize(m_bytes.size());
         for (std::size_t i = 0; i < m_bytes.size(); ++i)
             idx->upper[i] = static_cast<char>(up[static_cast<unsigned char>(m_bytes[i])]);

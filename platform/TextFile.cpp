@@ -1,10 +1,13 @@
 #include "platform/TextFile.h"
 
 #include "platform/InOutError.h"
+#include "platform/Memory.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unicode/unistr.h>
@@ -37,8 +40,10 @@ int readFile(const fs::path &path, std::string &out) {
         return EACCES;
     }
     out.clear();
-    if (st.st_size > 0)
+    if (st.st_size > 0) {
         out.reserve(static_cast<std::size_t>(st.st_size));
+        memory::prepareForWriting(out.data(), out.capacity());
+    }
     char chunk[1 << 16];
     for (;;) {
         const std::size_t room = out.capacity() - out.size();
@@ -209,6 +214,57 @@ std::size_t countLines(std::string_view text) {
     if (crs != 0 && next < end && p[next] == '\n')
         ++next;
     return crs + (next < end ? 1 : 0);
+}
+
+std::size_t countLinesOfFile(const fs::path &name) {
+    const int fd = ::open(resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw InOutError::fromErrno(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int e = S_ISDIR(st.st_mode) ? EACCES : errno;
+        ::close(fd);
+        throw InOutError::fromErrno(e);
+    }
+    constexpr std::size_t kPiece = 1 << 18;
+    std::unique_ptr<char[]> buf(new char[kPiece]);
+    std::size_t crs = 0;
+    std::uint64_t pos = 0;         // bytes of text seen so far
+    std::uint64_t lineEndEnd = 0;  // where the text after the last line end starts
+    bool crAtPieceEnd = false;     // the last byte seen was a CR
+    for (;;) {
+        const ssize_t got = ::read(fd, buf.get(), kPiece);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            throw InOutError::fromErrno(e);
+        }
+        if (got == 0)
+            break;
+        std::size_t n = static_cast<std::size_t>(got);
+        const char *p = buf.get();
+        const void *eof = std::memchr(p, '\x1a', n);
+        if (eof)
+            n = static_cast<std::size_t>(static_cast<const char *>(eof) - p);
+        if (crAtPieceEnd && n > 0 && p[0] == '\n')
+            lineEndEnd = pos + 1;
+        crAtPieceEnd = false;
+        detail::forEachCr(p, n, [&](std::size_t cr) {
+            ++crs;
+            lineEndEnd = pos + cr + 1;
+            if (cr + 1 < n)
+                lineEndEnd += p[cr + 1] == '\n';
+            else
+                crAtPieceEnd = true;
+        });
+        pos += n;
+        if (eof)
+            break;
+    }
+    ::close(fd);
+    return crs + (pos > lineEndEnd ? 1 : 0);
 }
 
 std::string joinLines(const std::vector<std::string_view> &lines) {

@@ -98,6 +98,9 @@ template <typename F> void forEachLine(std::string_view text, F &&f) {
 
 // The number of lines under the rules of forEachLine.
 std::size_t countLines(std::string_view text);
+// The same for a file, read in pieces so that counting a large file costs no memory;
+// fails with InOutError::fromErrno.
+std::size_t countLinesOfFile(const std::filesystem::path &name);
 
 // Every line followed by CR LF.
 std::string joinLines(const std::vector<std::string_view> &lines);

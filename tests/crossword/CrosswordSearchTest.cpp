@@ -42,13 +42,20 @@ V search(const WordList &words, const char *pattern) {
 void expectAgrees(const WordList &words, std::int32_t lineCount, const std::string &pattern,
                   const WildMatchSettings &s = {}) {
     const WordList expected = literal::CrosswordSearch(words, lineCount, pattern, s);
-    const WordList actual = CrosswordSearch(words, lineCount, pattern, s);
-    const std::string context = "pattern " + cp1251::toUtf8(pattern) + " lines " +
-                                std::to_string(lineCount) + " WildString " + s.WildString +
-                                " WildChar " + s.WildChar + (s.MatchCase ? " MatchCase" : "");
-    ASSERT_EQ(actual.size(), expected.size()) << context;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        ASSERT_EQ(actual[i], expected[i]) << context << " slot " << i;
+    // Both engine paths: the one-off scan of a list without an index, and the indexed one.
+    WordList copy = words;
+    for (bool indexed : {false, true}) {
+        if (indexed)
+            copy.index();
+        const WordList actual = CrosswordSearch(copy, lineCount, pattern, s);
+        const std::string context = "pattern " + cp1251::toUtf8(pattern) + " lines " +
+                                    std::to_string(lineCount) + " WildString " + s.WildString +
+                                    " WildChar " + s.WildChar + (s.MatchCase ? " MatchCase" : "") +
+                                    (indexed ? " indexed" : " direct");
+        ASSERT_EQ(actual.size(), expected.size()) << context;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(actual[i], expected[i]) << context << " slot " << i;
+    }
 }
 
 } // namespace

@@ -151,3 +151,24 @@ TEST(TextFiles, AFailedReplaceLeavesTheOldFile) {
     }
     EXPECT_EQ(readFile("keep.txt"), threw ? "old\r\n" : "new\r\n");
 }
+
+TEST(DictionaryLines, CountingAFileAgreesWithCountingItsText) {
+    // Pieces of 256 KiB: put line ends and byte 26 on and around the seams.
+    const std::size_t piece = 1 << 18;
+    std::mt19937 rng(5);
+    std::vector<std::string> texts = {"", "a", "\r", "\r\n", "a\nb", "\x1a"};
+    for (std::size_t at : {piece - 1, piece, piece + 1}) {
+        for (const char *seam : {"\r\n", "\r", "\n", "\r\x1a", "\x1a", "\r\r\n"}) {
+            std::string t(at, 'a');
+            t += seam;
+            t += rng() % 2 ? "tail" : "";
+            texts.push_back(t);
+        }
+    }
+    for (const auto &t : texts) {
+        writeFile("lines.txt", t);
+        EXPECT_EQ(textfile::countLinesOfFile("lines.txt"), textfile::countLines(t)) << t.size();
+        EXPECT_EQ(textfile::countLines(t), literal::ReadLines(t).size()) << t.size();
+    }
+    EXPECT_THROW(textfile::countLinesOfFile("missing.txt"), InOutError);
+}
