@@ -1,0 +1,122 @@
+// pelorin-screenshots OUTDIR: runs the program's real start-up in the current directory and
+// writes what the display shows of the splash window at each gauge step and of the main
+// window in each mode, as PNG files in OUTDIR. Meant for a virtual display (scripts/screenshots);
+// on a display-less platform the windows are rendered instead of grabbed.
+#include "app/Controls.h"
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "app/Unit4.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QString g_outDir;
+int g_failures = 0;
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void shoot(QWidget &window, const QString &name) {
+    QPixmap pm;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QScreen *screen = window.screen())
+            pm = screen->grabWindow(window.winId());
+    }
+    if (pm.isNull())
+        pm = window.grab();
+    const QString file = QDir(g_outDir).filePath(name + QStringLiteral(".png"));
+    if (!pm.save(file)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        ++g_failures;
+        return;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(file), pm.width(), pm.height());
+}
+
+void typeAndPress(QLineEdit *edit, const QString &text, QPushButton *button) {
+    edit->setText(text);
+    settle(100);
+    button->click();
+    settle(300);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    g_outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    QDir().mkpath(g_outDir);
+
+    pelorin::StartupHooks hooks;
+    hooks.splashStep = [](TOKBottomDlg &splash, int step, pelorin::PelorinWindows &) {
+        shoot(splash, QStringLiteral("splash-%1").arg(step * 25));
+    };
+    hooks.messageLoopStarted = [](pelorin::PelorinWindows &windows) {
+        TForm1 &form = *windows.Form1;
+        form.activateWindow();
+        settle(500);
+        shoot(form, QStringLiteral("main-1-start"));
+
+        typeAndPress(form.TxtRes, QStringLiteral("персона"), form.BeginSearch);
+        shoot(form, QStringLiteral("main-2-wordmaking-results"));
+
+        form.MnuCrs->trigger();
+        settle(100);
+        form.CrsWrd->setText(QStringLiteral("к*со"));
+        settle(300);
+        shoot(form, QStringLiteral("main-3-crossword"));
+
+        form.MnuGame->trigger();
+        settle(300);
+        shoot(form, QStringLiteral("main-4-game"));
+
+        form.MnuMake->trigger();
+        settle(300);
+        shoot(form, QStringLiteral("main-5-wordmaking-again"));
+
+        // The mode menu, opened from the menu bar as a click would.
+        form.MainMenu1->setActiveAction(form.N2->menuAction());
+        settle(400);
+        if (QScreen *screen = form.screen()) {
+            const QRect area = form.frameGeometry();
+            const QPixmap pm =
+                QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    : form.grab();
+            const QString file = QDir(g_outDir).filePath(QStringLiteral("main-6-menu.png"));
+            if (pm.save(file))
+                std::printf("%s (%dx%d)\n", qPrintable(file), pm.width(), pm.height());
+            else
+                ++g_failures;
+        }
+        form.N2->hide();
+        settle(100);
+
+        // The loading notice the editor command shows until the editor is up.
+        form.loading->show();
+        form.loading->raise();
+        settle(200);
+        shoot(form, QStringLiteral("main-7-loading-notice"));
+        form.loading->hide();
+
+        form.Exit1->trigger();
+    };
+    const int rc = pelorin::RunPelorin(app, hooks);
+    return rc != 0 ? rc : (g_failures ? 1 : 0);
+}

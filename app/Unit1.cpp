@@ -1,0 +1,470 @@
+#include "app/Unit1.h"
+
+#include "app/Controls.h"
+#include "app/Fonts.h"
+#include "app/Pictures.h"
+#include "app/Unit2.h"
+#include "editor/dic.h"
+#include "platform/InOutError.h"
+#include "platform/TextFile.h"
+#include "platform/qt/ErrorReport.h"
+#include "platform/qt/KeyboardLayout.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WordListModel.h"
+#include "settings/Unit5.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTextBlock>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+// The frame of a window with a single fixed border, when the system draws none.
+constexpr int kAssumedBorder = 3;
+
+// The client area: the tool-bar band and the status bar follow its width.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QWidget *band = nullptr;
+    QWidget *status = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *) override {
+        if (band)
+            band->setGeometry(0, 0, width(), band->height());
+        if (status)
+            status->setGeometry(0, status->y(), width(), status->height());
+    }
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+    pelorin::installFontSubstitutions();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Pelorin 4 - beta"));
+    setWindowIcon(pelorin::pictures::windowIcon());
+    setToolTip(QStringLiteral("Pelorin"));
+    setFont(pelorin::windowFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    SVD.title = QStringLiteral("Сохранить файл");
+    SVD.filter = QStringLiteral("Текстовый файл|*.txt");
+    SVD.defaultSuffix = QStringLiteral("*.txt");
+    SVD.confirmOverwrite = true;
+
+    buildMenu();
+    auto *client = new ClientArea(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    m_client = client;
+    setCentralWidget(client);
+    buildToolBar(client);
+    buildResultsPane(client);
+    buildWordMakingPanel(client);
+    buildCrosswordPanel(client);
+    buildGamePanel(client);
+    buildGameGroup(client);
+    buildStatusBar(client);
+    client->band = CoolBar1;
+    client->status = Status;
+
+    setFixedSize(457, menuHeight() + 393);
+    move(196, 108);
+
+    m_defaultButtons = {BeginSearch, BtnCross, BitBtn1, GameBtn};
+    setDefaultButton(BeginSearch, true);
+
+    auto &layout = pelorin::KeyboardLayout::instance();
+    for (QWidget *field : {static_cast<QWidget *>(TxtRes), static_cast<QWidget *>(CrsWrd),
+                           static_cast<QWidget *>(WordGame), static_cast<QWidget *>(GameTxt)})
+        layout.registerField(field);
+
+    connectHandlers();
+    qApp->installEventFilter(this);
+
+    TxtRes->setFocus();
+    pelorin::guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() = default;
+
+// The height the window's layout gives the menu bar at the current width.
+int TForm1::menuHeight() const {
+    MainMenu1->ensurePolished();
+    const int w = std::max(width(), MainMenu1->minimumWidth());
+    int h = MainMenu1->heightForWidth(w);
+    if (h < 0)
+        h = MainMenu1->sizeHint().height();
+    return std::max(h, MainMenu1->minimumSizeHint().height());
+}
+
+// The client area below the menu is always 393 pixels high; the menu's height is known for
+// certain only once the window is polished, just before it is first shown.
+void TForm1::showEvent(QShowEvent *event) {
+    const int h = menuHeight() + 393;
+    if (height() != h)
+        setFixedHeight(h);
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::connectHandlers() {
+    auto on = [this](void (TForm1::*handler)()) {
+        return [this, handler] { pelorin::guarded([&] { (this->*handler)(); }); };
+    };
+    connect(Exit1, &QAction::triggered, this, on(&TForm1::Exit1Click));
+    connect(MnuCrs, &QAction::triggered, this, on(&TForm1::MnuCrsClick));
+    connect(MnuMake, &QAction::triggered, this, on(&TForm1::MnuMakeClick));
+    connect(MnuGame, &QAction::triggered, this, on(&TForm1::MnuGameClick));
+    connect(MnuEdit, &QAction::triggered, this, on(&TForm1::MnuEditClick));
+    connect(MnuOptions, &QAction::triggered, this, on(&TForm1::MnuOptionsClick));
+    connect(N5, &QAction::triggered, this, on(&TForm1::N5Click));
+
+    connect(ToolButton1, &QToolButton::clicked, this, on(&TForm1::MnuCrsClick));
+    connect(ToolButton2, &QToolButton::clicked, this, on(&TForm1::MnuGameClick));
+    connect(ToolButton3, &QToolButton::clicked, this, on(&TForm1::MnuMakeClick));
+    connect(ToolButton5, &QToolButton::clicked, this, on(&TForm1::ToolButton5Click));
+    connect(ToolButton10, &QToolButton::clicked, this, on(&TForm1::ToolButton10Click));
+    connect(ToolButton7, &QToolButton::clicked, this, on(&TForm1::N5Click));
+    connect(ToolButton9, &QToolButton::clicked, this, on(&TForm1::Exit1Click));
+
+    connect(BeginSearch, &QPushButton::clicked, this, on(&TForm1::BeginSearchClick));
+    connect(RadioAmountTo, &QRadioButton::clicked, this, on(&TForm1::RadioAmountToClick));
+
+    connect(CrsWrd, &QLineEdit::textChanged, this, on(&TForm1::CrsWrdChange));
+    connect(BtnCross, &QPushButton::clicked, this, on(&TForm1::BtnCrossClick));
+
+    connect(BitBtn1, &QPushButton::clicked, this, on(&TForm1::BitBtn1Click));
+    connect(GameBtn, &QPushButton::clicked, this, on(&TForm1::GameBtnClick));
+    connect(GiveUpBtn, &QPushButton::clicked, this, on(&TForm1::GiveUpBtnClick));
+}
+
+void TForm1::setSlovarFrm(TSlovarFrm *window) {
+    m_slovarFrm = window;
+    if (window)
+        connect(window, &TSlovarFrm::shown, loading, &QWidget::hide);
+}
+
+// --- start-up ---
+
+void TForm1::FormCreate() {
+    pelorin::KeyboardLayout::instance().activateRussian();
+    try {
+        Dict.DictLineCount = pelorin::CountDictionaryLines(Dict);
+        pelorin::LoadDictionary(Dict);
+        MnuMake->setEnabled(false);
+        ToolButton3->setEnabled(MnuMake->isEnabled());
+        ApplyStartupSettings();
+    } catch (const pelorin::InOutError &) {
+        pelorin::dialogs().messageBox(
+            this, QStringLiteral("Словарь не найден, Pelorin завершает работу!"),
+            QStringLiteral("Ошибка"), pelorin::DialogService::Icon::Error,
+            pelorin::DialogService::Buttons::Ok);
+        m_terminateRequested = true;
+    }
+    pelorin::EnsureSendFile(Dict);
+}
+
+// --- modes ---
+
+void TForm1::mirrorModeButtons() {
+    ToolButton1->setEnabled(MnuCrs->isEnabled());
+    ToolButton2->setEnabled(MnuGame->isEnabled());
+    ToolButton3->setEnabled(MnuMake->isEnabled());
+}
+
+void TForm1::setDefaultButton(QPushButton *button, bool on) {
+    button->setDefault(on);
+}
+
+bool TForm1::isDefaultButton(const QPushButton *button) const {
+    return button && button->isDefault();
+}
+
+void TForm1::MnuMakeClick() {
+    MnuGame->setEnabled(false);
+    ListWordItems->clear();
+    ListWord->repaint();
+    Status->setPanelText(1, QStringLiteral("0"));
+    Status->repaint();
+    SwitchGameLayout(QStringLiteral("decrice"));
+    WordContainer->hide();
+    ListWord->show();
+    MnuGame->setEnabled(true);
+    MnuMake->setEnabled(false);
+    MnuCrs->setEnabled(true);
+    mirrorModeButtons();
+    ToolButton5->setToolTip(QStringLiteral("Сохранить готовые слова"));
+    setDefaultButton(GameBtn, false);
+    setDefaultButton(BeginSearch, true);
+    setDefaultButton(BtnCross, false);
+    TxtRes->clear();
+    WordContainer->clear();
+    SourseWord->show();
+    CrsFrm->hide();
+    GameStatus->hide();
+    TxtRes->setFocus();
+    GameWords->clear();
+    GameTxt->clear();
+}
+
+void TForm1::MnuCrsClick() {
+    MnuGame->setEnabled(false);
+    ListWordItems->clear();
+    ListWord->repaint();
+    Status->setPanelText(1, QStringLiteral("0"));
+    Status->repaint();
+    SwitchGameLayout(QStringLiteral("decrice"));
+    WordContainer->hide();
+    ListWord->show();
+    MnuGame->setEnabled(true);
+    MnuMake->setEnabled(true);
+    MnuCrs->setEnabled(false);
+    mirrorModeButtons();
+    ToolButton5->setToolTip(QStringLiteral("Сохранить готовые слова"));
+    setDefaultButton(GameBtn, false);
+    setDefaultButton(BeginSearch, false);
+    setDefaultButton(BtnCross, true);
+    CrsWrd->clear(); // the pattern-change handling follows through textChanged
+    cross->clearPanels();
+    WordContainer->clear();
+    CrsFrm->show();
+    SourseWord->hide();
+    GameStatus->hide();
+    CrsWrd->setFocus();
+    GameWords->clear();
+    GameTxt->clear();
+}
+
+void TForm1::MnuGameClick() {
+    WordContainer->clear();
+    GameGroup->setEnabled(false);
+    ListWordItems->clear();
+    ListWord->repaint();
+    Status->setPanelText(1, QStringLiteral("0"));
+    Status->repaint();
+    SwitchGameLayout(QStringLiteral("Increse"));
+    WordContainer->show();
+    ListWord->hide();
+    MnuGame->setEnabled(false);
+    MnuCrs->setEnabled(true);
+    MnuMake->setEnabled(true);
+    mirrorModeButtons();
+    ToolButton5->setToolTip(QStringLiteral("Сохранить слова компьютера"));
+    CrsFrm->hide();
+    SourseWord->hide();
+    GameStatus->show();
+    WordContainer->clear();
+    setDefaultButton(GameBtn, true);
+    setDefaultButton(BeginSearch, false);
+    setDefaultButton(BtnCross, false);
+    WordGame->setFocus();
+    setDefaultButton(BitBtn1, true);
+    BitBtn1->setEnabled(true);
+    LblScore->setText(QStringLiteral("0:0"));
+}
+
+int TForm1::frameAllowance() const {
+    const int frame = frameGeometry().width() - geometry().width();
+    return frame > 0 ? frame : 2 * kAssumedBorder;
+}
+
+int TForm1::outerWidth() const {
+    return width() + frameAllowance();
+}
+
+void TForm1::setOuterWidth(int outer) {
+    setFixedWidth(outer - frameAllowance());
+}
+
+void TForm1::SwitchGameLayout(const QString &direction) {
+    int w = outerWidth();
+    if (direction == QLatin1String("Increse")) {
+        do {
+            w += 5;
+            setOuterWidth(w);
+            repaint();
+            emit layoutStep(w);
+        } while (!(w > 653));
+        ReadyWordsFrame->setTitle(QStringLiteral("Слова компьютера"));
+        ToolButton10->setEnabled(true);
+        ComputerScore = 0;
+        PlayerScore = 0;
+    } else {
+        while (w > 465) {
+            w -= 5;
+            setOuterWidth(w);
+            repaint();
+            emit layoutStep(w);
+        }
+        ReadyWordsFrame->setTitle(QStringLiteral("Готовые слова"));
+        ToolButton10->setEnabled(false);
+        GiveUpBtn->setEnabled(false);
+        Status->setPanelText(1, QStringLiteral("0"));
+    }
+}
+
+// --- saving ---
+
+std::vector<std::string> TForm1::memoLines(const QPlainTextEdit *memo) const {
+    // The lines of a memo as a list of lines: an empty memo has none, and a line break at
+    // the very end adds no empty line.
+    std::vector<std::string> lines;
+    const QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return lines;
+    QStringList parts = text.split(QLatin1Char('\n'));
+    if (parts.back().isEmpty())
+        parts.removeLast();
+    lines.reserve(static_cast<std::size_t>(parts.size()));
+    for (const QString &line : parts)
+        lines.push_back(pelorin::toCp1251Lossless(line));
+    return lines;
+}
+
+void TForm1::saveLines(const std::vector<std::string> &lines) {
+    const std::string path = QFile::encodeName(SVD.initialName).toStdString();
+    pelorin::textfile::writeList(std::filesystem::path(path), lines);
+}
+
+void TForm1::ToolButton5Click() {
+    const auto chosen = pelorin::dialogs().getSaveFileName(this, SVD);
+    if (!chosen || chosen->isEmpty())
+        return;
+    SVD.initialName = *chosen;
+    if (!WordContainer->isHidden()) {
+        saveLines(memoLines(WordContainer));
+        return;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(ListWordItems->count()));
+    for (int row = 0; row < ListWordItems->count(); ++row)
+        lines.emplace_back(ListWordItems->word(row));
+    saveLines(lines);
+}
+
+void TForm1::ToolButton10Click() {
+    const auto chosen = pelorin::dialogs().getSaveFileName(this, SVD);
+    if (!chosen || chosen->isEmpty())
+        return;
+    SVD.initialName = *chosen;
+    saveLines(memoLines(GameWords));
+}
+
+// --- other windows and the end ---
+
+void TForm1::MnuEditClick() {
+    if (!m_slovarFrm)
+        return;
+    if (m_slovarFrm->isVisible()) {
+        // The editor is open already: its show handling will not run again, so no notice.
+        m_slovarFrm->raise();
+        m_slovarFrm->activateWindow();
+        return;
+    }
+    loading->show();
+    loading->raise();
+    loading->repaint();
+    m_slovarFrm->show();
+}
+
+void TForm1::MnuOptionsClick() {
+    if (m_frmOptions)
+        m_frmOptions->exec();
+}
+
+void TForm1::N5Click() {
+    if (m_aboutBox)
+        m_aboutBox->exec();
+}
+
+void TForm1::Exit1Click() {
+    emit programEndRequested();
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    event->accept();
+    emit programEndRequested();
+}
+
+// --- keyboard ---
+
+bool TForm1::isMenuShortcut(const QKeyEvent &key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction *a : m_shortcutActions) {
+        if (a->shortcut() == pressed)
+            return true;
+    }
+    return false;
+}
+
+bool TForm1::pressDefaultButton(QWidget *focused) {
+    // A focused push button is the one Enter presses; elsewhere the mode's default button
+    // does, the first of them that could take the focus.
+    if (auto *focusedButton = qobject_cast<QPushButton *>(focused)) {
+        if (focusedButton->isEnabled())
+            focusedButton->click();
+        return true;
+    }
+    for (QPushButton *b : m_defaultButtons) {
+        if (isDefaultButton(b) && b->isEnabled() && b->isVisibleTo(this)) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+
+    // Menu shortcuts win over the focused control (a line edit would take Ctrl+C for
+    // copying), and the key of a disabled command is swallowed, not handed to the control.
+    if (isMenuShortcut(*key)) {
+        if (type == QEvent::ShortcutOverride) {
+            key->ignore();
+            return true;
+        }
+        key->accept();
+        return true;
+    }
+    if (type != QEvent::KeyPress || qobject_cast<QMenuBar *>(widget))
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (pressDefaultButton(widget)) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+    if (key->key() == Qt::Key_Escape && GiveUpBtn->isEnabled() && GiveUpBtn->isVisibleTo(this)) {
+        key->accept();
+        GiveUpBtn->click();
+        return true;
+    }
+    return false;
+}

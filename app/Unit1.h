@@ -1,0 +1,241 @@
+#pragma once
+
+#include "crossword/CrosswordSearch.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordList.h"
+#include "platform/qt/DialogService.h"
+
+// FilteredWords has a member named like Qt's "slots" keyword macro.
+#pragma push_macro("slots")
+#undef slots
+#include "wordmaking/ComposeWords.h"
+#pragma pop_macro("slots")
+
+#include <QMainWindow>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+class TBevel;
+class TBitBtn;
+class TGroupBox;
+class TProgressBar;
+class TRadioGroup;
+class TSpinEdit;
+class TStatusBar;
+class TSlovarFrm;
+class TFrmOptions;
+class TAboutBox;
+
+namespace pelorin {
+class WordListModel;
+}
+
+// The main window: three working modes (word making, crossword, the word game) on one fixed
+// layout, one mode shown at a time, with the main menu, the tool bar, the status bar, the
+// commands that save a word list, and the commands that open the other windows.
+//
+// Creating the window runs FormCreate: the dictionary is read from the current directory.
+// The controls are public members named as in the window's design, and each carries its name
+// as objectName.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The windows the commands open; created after this one by the start-up.
+    void setSlovarFrm(TSlovarFrm *window);
+    void setFrmOptions(TFrmOptions *window) { m_frmOptions = window; }
+    void setAboutBox(TAboutBox *window) { m_aboutBox = window; }
+
+    // True once FormCreate has asked the program to end (the dictionary was missing); the
+    // start-up honours it when it would start the message loop.
+    bool terminateRequested() const { return m_terminateRequested; }
+
+    // The outer width, frame included. Without a frame drawn by the system (no window
+    // manager) a single fixed border of 3 pixels on each side is assumed.
+    int outerWidth() const;
+    int frameAllowance() const;
+
+    // Whether `button` is one of the window's default buttons at the moment.
+    bool isDefaultButton(const QPushButton *button) const;
+
+    // --- handlers ---
+    void FormCreate();
+    void MnuMakeClick();
+    void MnuCrsClick();
+    void MnuGameClick();
+    void SwitchGameLayout(const QString &direction);
+    void ToolButton5Click();
+    void ToolButton10Click();
+    void MnuEditClick();
+    void MnuOptionsClick();
+    void N5Click();
+    void Exit1Click();
+
+    // word making (wordmaking/WordMakingPanel.cpp)
+    void BeginSearchClick();
+    void RadioAmountToClick();
+
+    // crossword (crossword/CrosswordPanel.cpp)
+    void CrsWrdChange();
+    void BtnCrossClick();
+
+    // the game (game/GamePanel.cpp)
+    void BitBtn1Click();
+    void GameBtnClick();
+    void GiveUpBtnClick();
+    void GameTxtEnter();
+
+    // --- the values of the window's unit; they live from start-up to exit ---
+    pelorin::Dictionary Dict;     // DictWords, DictLineCount and the two files
+    pelorin::ComposeResult Found; // FoundWords, FoundCount, SourceLength
+    pelorin::WildMatchSettings WildMatch;
+    std::string GameSourceWord;
+    pelorin::WordList ComputerWords;
+    pelorin::WordList UsedWords;
+    std::int32_t ComputerScore = 0;
+    std::int32_t PlayerScore = 0;
+
+    // The save dialog: its settings and the last chosen name, offered again next time.
+    pelorin::DialogService::SaveRequest SVD;
+
+    // --- controls ---
+    QMenuBar *MainMenu1 = nullptr;
+    QMenu *N1 = nullptr;
+    QMenu *N2 = nullptr;
+    QMenu *N3 = nullptr;
+    QAction *Exit1 = nullptr;
+    QAction *MnuCrs = nullptr;
+    QAction *MnuMake = nullptr;
+    QAction *MnuGame = nullptr;
+    QAction *N4 = nullptr;
+    QAction *MnuEdit = nullptr;
+    QAction *N6 = nullptr;
+    QAction *MnuOptions = nullptr;
+    QAction *N5 = nullptr;
+
+    QFrame *CoolBar1 = nullptr;
+    QWidget *ToolBar1 = nullptr;
+    QToolButton *ToolButton1 = nullptr;
+    QToolButton *ToolButton2 = nullptr;
+    QToolButton *ToolButton3 = nullptr;
+    QToolButton *ToolButton5 = nullptr;
+    QToolButton *ToolButton10 = nullptr;
+    QToolButton *ToolButton7 = nullptr;
+    QToolButton *ToolButton9 = nullptr;
+
+    QGroupBox *ReadyWordsFrame = nullptr;
+    QListView *ListWord = nullptr;
+    pelorin::WordListModel *ListWordItems = nullptr;
+    QPlainTextEdit *WordContainer = nullptr;
+    TProgressBar *ProgressBar = nullptr;
+
+    TGroupBox *SourseWord = nullptr;
+    QLineEdit *TxtRes = nullptr;
+    QLabel *LblWait = nullptr;
+    TBevel *Bevel1 = nullptr;
+    TBitBtn *BeginSearch = nullptr;
+    TGroupBox *WhatToFind = nullptr;
+    QRadioButton *RarioAllWords = nullptr;
+    QRadioButton *RadioAnagramm = nullptr;
+    TBevel *Bevel3 = nullptr;
+    QRadioButton *RadioNotLess = nullptr;
+    QRadioButton *RadioNotMore = nullptr;
+    QRadioButton *RadioAmountTo = nullptr;
+    TBevel *Bevel2 = nullptr;
+    TSpinEdit *Counter = nullptr;
+    QLabel *Label1 = nullptr;
+
+    TGroupBox *CrsFrm = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label8 = nullptr;
+    TStatusBar *cross = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLineEdit *CrsWrd = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Lblnum = nullptr;
+    TBevel *Bevel5 = nullptr;
+    TBitBtn *BtnCross = nullptr;
+    QLabel *Label10 = nullptr;
+
+    QGroupBox *GameStatus = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *WordGame = nullptr;
+    TRadioGroup *RadioDif = nullptr;
+    TBitBtn *BitBtn1 = nullptr;
+    TBitBtn *GiveUpBtn = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *LblScore = nullptr;
+
+    QGroupBox *GameGroup = nullptr;
+    QLineEdit *GameTxt = nullptr;
+    QPlainTextEdit *GameWords = nullptr;
+    TBitBtn *GameBtn = nullptr;
+
+    TStatusBar *Status = nullptr;
+    QLabel *loading = nullptr;
+
+signals:
+    // Exit1Click and closing the window: the program is to end now.
+    void programEndRequested();
+    // One step of SwitchGameLayout, after the window took the new outer width and repainted.
+    void layoutStep(int outerWidth);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildToolBar(QWidget *client);
+    void buildResultsPane(QWidget *client);
+    void buildWordMakingPanel(QWidget *client);
+    void buildCrosswordPanel(QWidget *client);
+    void buildGamePanel(QWidget *client);
+    void buildGameGroup(QWidget *client);
+    void buildStatusBar(QWidget *client);
+    void connectHandlers();
+    // The settings step of FormCreate: reads the settings file and applies it to the word
+    // boxes (settings/).
+    void ApplyStartupSettings();
+
+    int menuHeight() const;
+    void setOuterWidth(int outer);
+    void mirrorModeButtons();
+    void setDefaultButton(QPushButton *button, bool on);
+    void saveLines(const std::vector<std::string> &lines);
+    std::vector<std::string> memoLines(const QPlainTextEdit *memo) const;
+
+    // Keyboard handling of the window: menu shortcuts before the focused control, Enter for
+    // the default button, Esc for the cancel button.
+    bool isMenuShortcut(const QKeyEvent &key) const;
+    bool pressDefaultButton(QWidget *focused);
+
+    QWidget *m_client = nullptr;
+    std::vector<QPushButton *> m_defaultButtons;
+    std::vector<QAction *> m_shortcutActions;
+    TSlovarFrm *m_slovarFrm = nullptr;
+    TFrmOptions *m_frmOptions = nullptr;
+    TAboutBox *m_aboutBox = nullptr;
+    bool m_terminateRequested = false;
+};

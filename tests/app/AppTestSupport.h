@@ -1,0 +1,65 @@
+#pragma once
+
+// What the main window's tests share: a fresh current directory per test, a dictionary
+// fixture, and a main window that is shown and active as a user would find it.
+#include "app/Unit1.h"
+#include "tests/support/Files.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace pelorin::test {
+
+// Makes a fresh directory the current one for its lifetime.
+class WorkDir {
+public:
+    WorkDir() : m_previous(QDir::currentPath()) {
+        m_dir.setAutoRemove(true);
+        QDir::setCurrent(m_dir.path());
+    }
+    ~WorkDir() { QDir::setCurrent(m_previous); }
+    WorkDir(const WorkDir &) = delete;
+    WorkDir &operator=(const WorkDir &) = delete;
+
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QString m_previous;
+    QTemporaryDir m_dir;
+};
+
+// The lines (UTF-8 here) as a code page 1251 file, each line ended by CR LF.
+inline std::string cpLines(const QStringList &lines) {
+    std::string bytes;
+    for (const QString &line : lines)
+        bytes += cp(line.toStdString()) + "\r\n";
+    return bytes;
+}
+
+inline void writeWords(const QStringList &lines) {
+    writeFile("Words.txt", cpLines(lines));
+}
+
+// A main window created in the current directory, shown and active.
+inline std::unique_ptr<TForm1> openMainWindow() {
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        qWarning("the main window did not become active");
+    return form;
+}
+
+// The words ListWord shows, as shown.
+QStringList listedWords(const TForm1 &form);
+
+// Whether `widget` lies inside `container`.
+inline bool inside(const QWidget *widget, const QWidget *container) {
+    return widget && container && container->isAncestorOf(widget);
+}
+
+} // namespace pelorin::test

@@ -1,0 +1,442 @@
+// The main window as a user drives it: the three modes, the widening for the game, the
+// keyboard (default and cancel buttons, menu shortcuts, Tab, access keys) and the commands
+// that open other windows or end the program.
+#include "app/Controls.h"
+#include "app/Fonts.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "editor/dic.h"
+#include "platform/qt/WordListModel.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/qtsupport/FakeDialogService.h"
+#include "tests/qtsupport/Typing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(target, key, mods);
+}
+
+// Alt with a letter, also one beyond Latin-1 (QTest::keyClick takes only those).
+void pressAlt(QWidget *target, QChar letter) {
+    const auto key = static_cast<Qt::Key>(letter.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, target, key, QString(letter), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, target, key, QString(letter), Qt::AltModifier);
+}
+
+struct ModeState {
+    bool make, crs, game;
+};
+
+ModeState commands(const TForm1 &f) {
+    return {f.MnuMake->isEnabled(), f.MnuCrs->isEnabled(), f.MnuGame->isEnabled()};
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<FakeDialogService> m_fake;
+    std::unique_ptr<TForm1> m_form;
+
+    TForm1 &form() { return *m_form; }
+
+    void verifyToolButtonsMirror() {
+        QCOMPARE(form().ToolButton1->isEnabled(), form().MnuCrs->isEnabled());
+        QCOMPARE(form().ToolButton2->isEnabled(), form().MnuGame->isEnabled());
+        QCOMPARE(form().ToolButton3->isEnabled(), form().MnuMake->isEnabled());
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<WorkDir>();
+        writeWords({"аба", "АБ", "кот", "ток"});
+        m_fake = std::make_unique<FakeDialogService>();
+        m_form = openMainWindow();
+    }
+
+    void cleanup() {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void windowPlaceAndControls() {
+        TForm1 &f = form();
+        QCOMPARE(f.centralWidget()->size(), QSize(457, 393));
+        QCOMPARE(f.outerWidth(), 457 + f.frameAllowance());
+        QCOMPARE(f.pos(), QPoint(196, 108));
+        QVERIFY(f.minimumSize() == f.maximumSize()); // fixed border
+        QVERIFY(!f.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        // Every control is found by its name.
+        for (const char *name :
+             {"CoolBar1",      "ToolBar1",   "ReadyWordsFrame", "ListWord",  "WordContainer",
+              "ProgressBar",   "SourseWord", "TxtRes",          "LblWait",   "BeginSearch",
+              "RarioAllWords", "Counter",    "CrsFrm",          "CrsWrd",    "cross",
+              "BtnCross",      "Lblnum",     "GameStatus",      "WordGame",  "RadioDif",
+              "BitBtn1",       "GiveUpBtn",  "LblScore",        "GameGroup", "GameTxt",
+              "GameWords",     "GameBtn",    "Status",          "loading"})
+            QVERIFY2(f.findChild<QWidget *>(QLatin1String(name)), name);
+        QCOMPARE(f.SourseWord->geometry(), f.CrsFrm->geometry());
+        QCOMPARE(f.SourseWord->geometry(), f.GameStatus->geometry());
+        QCOMPARE(f.GameBtn->geometry(), QRect(173, 28, 0, 13));
+        QCOMPARE(f.Status->panelText(0), QStringLiteral("Слов найдено:"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+        QCOMPARE(f.MnuCrs->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(f.N5->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(f.ProgressBar->Max(), 100);
+    }
+
+    // Each mode switch: what it shows, what it empties, the commands' states, the width.
+    void modeSwitches() {
+        TForm1 &f = form();
+        QSignalSpy steps(&f, &TForm1::layoutStep);
+        auto *client = f.centralWidget();
+        PaintCounter clientPaints(client);
+
+        typeText(f.TxtRes, QStringLiteral("аба\n"));
+        QVERIFY(f.ListWordItems->count() > 0);
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("2"));
+
+        // → crossword; the narrow window stays as it is.
+        f.CrsWrd->setText(QStringLiteral("к*"));
+        f.cross->addPanel({QStringLiteral("к"), 15});
+        f.MnuCrs->trigger();
+        QCOMPARE(steps.count(), 0);
+        QCOMPARE(f.ListWordItems->count(), 0);
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+        QCOMPARE(f.CrsWrd->text(), QString());
+        QCOMPARE(f.cross->panelCount(), 0);
+        QCOMPARE(f.Lblnum->text(), QStringLiteral("0"));
+        QVERIFY(f.CrsFrm->isVisible() && !f.SourseWord->isVisible() && !f.GameStatus->isVisible());
+        ModeState s = commands(f);
+        QVERIFY(s.make && !s.crs && s.game);
+        verifyToolButtonsMirror();
+        QVERIFY(f.isDefaultButton(f.BtnCross) && !f.isDefaultButton(f.BeginSearch));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.CrsWrd));
+
+        // → game: the window widens in 5-pixel steps to just beyond 653. The outer width
+        // counts the frame the platform reports (3 pixels a side assumed when it reports
+        // none), so the steps are checked against the narrow window's outer width.
+        const int narrow = f.outerWidth();
+        QVERIFY(narrow >= 461 && narrow <= 463);
+        f.ComputerScore = 7;
+        f.PlayerScore = 9;
+        const int clientPaintsBefore = clientPaints.count;
+        const QPoint place = f.pos();
+        const int height = f.height();
+        f.MnuGame->trigger();
+        QCOMPARE(steps.count(), 39);
+        for (int i = 0; i < steps.count(); ++i)
+            QCOMPARE(steps.at(i).at(0).toInt(), narrow + 5 * (i + 1));
+        QVERIFY(steps.last().at(0).toInt() > 653 && steps.last().at(0).toInt() - 5 <= 653);
+        QVERIFY(clientPaints.count - clientPaintsBefore >= 39); // repainted at every step
+        QCOMPARE(f.width(), 652);
+        QCOMPARE(f.outerWidth(), narrow + 195);
+        QCOMPARE(f.height(), height);
+        QCOMPARE(f.pos(), place);
+        QCOMPARE(f.CoolBar1->width(), 652);
+        QCOMPARE(f.Status->width(), 652);
+        QCOMPARE(f.ComputerScore, 0);
+        QCOMPARE(f.PlayerScore, 0);
+        QCOMPARE(f.ReadyWordsFrame->title(), QStringLiteral("Слова компьютера"));
+        QVERIFY(f.ToolButton10->isEnabled());
+        QCOMPARE(f.ToolButton5->toolTip(), QStringLiteral("Сохранить слова компьютера"));
+        QVERIFY(f.WordContainer->isVisible() && !f.ListWord->isVisible());
+        QVERIFY(f.GameStatus->isVisible() && !f.CrsFrm->isVisible() && !f.SourseWord->isVisible());
+        QVERIFY(!f.GameGroup->isEnabled());
+        QVERIFY(f.BitBtn1->isEnabled() && f.isDefaultButton(f.BitBtn1));
+        QVERIFY(f.isDefaultButton(f.GameBtn));
+        QCOMPARE(f.LblScore->text(), QStringLiteral("0:0"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.WordGame));
+        s = commands(f);
+        QVERIFY(s.make && s.crs && !s.game);
+        verifyToolButtonsMirror();
+
+        // → word making: back in 39 steps to 463; the game's lists and the source are emptied.
+        f.WordContainer->setPlainText(QStringLiteral("КОТ"));
+        f.GameWords->setPlainText(QStringLiteral("ТОК"));
+        f.GameTxt->setText(QStringLiteral("ОКТ"));
+        f.TxtRes->setText(QStringLiteral("старое"));
+        f.GiveUpBtn->setEnabled(true);
+        f.Status->setPanelText(1, QStringLiteral("12"));
+        steps.clear();
+        f.MnuMake->trigger();
+        QCOMPARE(steps.count(), 39);
+        QCOMPARE(steps.first().at(0).toInt(), narrow + 190);
+        QCOMPARE(steps.last().at(0).toInt(), narrow);
+        QCOMPARE(f.width(), 457);
+        QCOMPARE(f.ReadyWordsFrame->title(), QStringLiteral("Готовые слова"));
+        QVERIFY(!f.ToolButton10->isEnabled());
+        QVERIFY(!f.GiveUpBtn->isEnabled());
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+        QCOMPARE(f.ToolButton5->toolTip(), QStringLiteral("Сохранить готовые слова"));
+        QCOMPARE(f.WordContainer->toPlainText(), QString());
+        QCOMPARE(f.GameWords->toPlainText(), QString());
+        QCOMPARE(f.GameTxt->text(), QString());
+        QCOMPARE(f.TxtRes->text(), QString());
+        QVERIFY(!f.WordContainer->isVisible() && f.ListWord->isVisible());
+        QVERIFY(f.SourseWord->isVisible());
+        QVERIFY(f.isDefaultButton(f.BeginSearch) && !f.isDefaultButton(f.GameBtn));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.TxtRes));
+        s = commands(f);
+        QVERIFY(!s.make && s.crs && s.game);
+        verifyToolButtonsMirror();
+    }
+
+    void narrowingTheNarrowWindowStillResets() {
+        TForm1 &f = form();
+        QSignalSpy steps(&f, &TForm1::layoutStep);
+        f.ReadyWordsFrame->setTitle(QStringLiteral("Слова компьютера"));
+        f.ToolButton10->setEnabled(true);
+        f.GiveUpBtn->setEnabled(true);
+        f.Status->setPanelText(1, QStringLiteral("5"));
+        f.SwitchGameLayout(QStringLiteral("decrice"));
+        QCOMPARE(steps.count(), 0);
+        QCOMPARE(f.width(), 457);
+        QCOMPARE(f.ReadyWordsFrame->title(), QStringLiteral("Готовые слова"));
+        QVERIFY(!f.ToolButton10->isEnabled());
+        QVERIFY(!f.GiveUpBtn->isEnabled());
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+    }
+
+    void toolButtonsRunTheModeCommands() {
+        TForm1 &f = form();
+        QTest::mouseClick(f.ToolButton3, Qt::LeftButton); // disabled: nothing happens
+        QVERIFY(f.SourseWord->isVisible());
+        QTest::mouseClick(f.ToolButton1, Qt::LeftButton);
+        QVERIFY(f.CrsFrm->isVisible());
+        QTest::mouseClick(f.ToolButton2, Qt::LeftButton);
+        QVERIFY(f.GameStatus->isVisible());
+        QTest::mouseClick(f.ToolButton3, Qt::LeftButton);
+        QVERIFY(f.SourseWord->isVisible());
+    }
+
+    void enterPressesTheModesDefaultButton() {
+        TForm1 &f = form();
+        QSignalSpy search(f.BeginSearch, &QPushButton::clicked);
+        QSignalSpy crossSearch(f.BtnCross, &QPushButton::clicked);
+        QSignalSpy start(f.BitBtn1, &QPushButton::clicked);
+        QSignalSpy turn(f.GameBtn, &QPushButton::clicked);
+
+        // word making: from the edit, a radio button and the spin edit
+        for (QWidget *w : {static_cast<QWidget *>(f.TxtRes), static_cast<QWidget *>(f.RadioNotMore),
+                           static_cast<QWidget *>(f.Counter)}) {
+            w->setFocus();
+            pressKey(w, Qt::Key_Return);
+        }
+        pressKey(f.TxtRes, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(search.count(), 4);
+        QCOMPARE(m_fake->beeps, 4);
+        QCOMPARE(crossSearch.count(), 0);
+
+        f.MnuCrs->trigger();
+        pressKey(f.CrsWrd, Qt::Key_Return);
+        QCOMPARE(crossSearch.count(), 1);
+        QCOMPARE(search.count(), 4);
+
+        // game, before a game: the pane is disabled, so BitBtn1 acts
+        f.MnuGame->trigger();
+        pressKey(f.WordGame, Qt::Key_Return);
+        QCOMPARE(start.count(), 1);
+        QCOMPARE(turn.count(), 0);
+        // during a game: BitBtn1 disabled, the pane enabled, so GameBtn acts
+        f.GameGroup->setEnabled(true);
+        f.BitBtn1->setEnabled(false);
+        f.GameTxt->setFocus();
+        pressKey(f.GameTxt, Qt::Key_Return);
+        QCOMPARE(turn.count(), 1);
+        QCOMPARE(start.count(), 1);
+        QCOMPARE(crossSearch.count(), 1);
+    }
+
+    void escapePressesGiveUpOnlyWhileItCanAct() {
+        TForm1 &f = form();
+        QSignalSpy giveUp(f.GiveUpBtn, &QPushButton::clicked);
+        f.MnuGame->trigger();
+        pressKey(f.WordGame, Qt::Key_Escape); // disabled
+        QCOMPARE(giveUp.count(), 0);
+        f.GiveUpBtn->setEnabled(true);
+        pressKey(f.WordGame, Qt::Key_Escape);
+        QCOMPARE(giveUp.count(), 1);
+
+        f.MnuMake->trigger();
+        f.GiveUpBtn->setEnabled(true); // enabled but hidden with its panel
+        pressKey(f.TxtRes, Qt::Key_Escape);
+        QCOMPARE(giveUp.count(), 1);
+    }
+
+    // Ctrl+C in an edit is the crossword command, never a copy.
+    void ctrlCSwitchesModeAndCopiesNothing() {
+        TForm1 &f = form();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("прежнее"));
+
+        typeText(f.TxtRes, QStringLiteral("слово"));
+        f.TxtRes->selectAll();
+        pressKey(f.TxtRes, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(f.CrsFrm->isVisible());
+        QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
+
+        // In crossword mode the command is disabled: the key does nothing at all.
+        typeText(f.CrsWrd, QStringLiteral("к*со"));
+        f.CrsWrd->selectAll();
+        pressKey(f.CrsWrd, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(f.CrsFrm->isVisible());
+        QCOMPARE(f.CrsWrd->text(), QStringLiteral("к*со"));
+        QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
+
+        // The other shortcuts win over the edit as well.
+        pressKey(f.CrsWrd, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(f.GameStatus->isVisible());
+        pressKey(f.WordGame, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f.SourseWord->isVisible());
+    }
+
+    void tabReachesOnlyTheShownPanel_data() {
+        QTest::addColumn<int>("mode"); // 0 word making, 1 crossword, 2 game
+        QTest::newRow("word making") << 0;
+        QTest::newRow("crossword") << 1;
+        QTest::newRow("game") << 2;
+    }
+
+    void tabReachesOnlyTheShownPanel() {
+        QFETCH(int, mode);
+        TForm1 &f = form();
+        if (mode == 1)
+            f.MnuCrs->trigger();
+        if (mode == 2)
+            f.MnuGame->trigger();
+        QList<QWidget *> hidden = {f.CrsFrm, f.GameStatus, f.SourseWord};
+        hidden.removeAt(mode == 0 ? 2 : mode == 1 ? 0 : 1);
+        if (mode != 2)
+            hidden << f.GameGroup;
+        QSet<QWidget *> reached;
+        for (int i = 0; i < 40; ++i) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            reached << focused;
+            pressKey(focused, Qt::Key_Tab);
+        }
+        for (QWidget *w : reached) {
+            for (QWidget *panel : hidden)
+                QVERIFY2(!inside(w, panel), qPrintable(w->objectName()));
+        }
+    }
+
+    void accessKeysReachOnlyTheShownPanel() {
+        TForm1 &f = form();
+        QSignalSpy search(f.BeginSearch, &QPushButton::clicked);
+        QSignalSpy crossSearch(f.BtnCross, &QPushButton::clicked);
+        QSignalSpy start(f.BitBtn1, &QPushButton::clicked);
+        pressAlt(f.TxtRes, QChar(u'и')); // &Искать
+        pressAlt(f.TxtRes, QChar(u'е')); // По&ехали
+        pressAlt(f.TxtRes, QChar(u'п')); // &Поиск
+        QTRY_COMPARE(search.count(), 1); // an access key clicks after a short delay
+        QTest::qWait(300);
+        QCOMPARE(crossSearch.count(), 0);
+        QCOMPARE(start.count(), 0);
+    }
+
+    void f1OpensTheAboutBox() {
+        TForm1 &f = form();
+        TAboutBox box;
+        f.setAboutBox(&box);
+        QWidget *modal = nullptr;
+        QTimer::singleShot(0, [&] {
+            modal = QApplication::activeModalWidget();
+            if (modal)
+                modal->close();
+        });
+        pressKey(f.TxtRes, Qt::Key_F1);
+        QCOMPARE(modal, static_cast<QWidget *>(&box));
+        QCOMPARE(box.windowTitle(), QStringLiteral("О программе"));
+        QVERIFY(!box.isVisible());
+    }
+
+    void editorCommandShowsTheNoticeUntilTheEditorIsUp() {
+        TForm1 &f = form();
+        TSlovarFrm editor;
+        bool noticeWhileShowing = false;
+        connect(&editor, &TSlovarFrm::shown, this,
+                [&] { noticeWhileShowing = f.loading->isVisible(); });
+        f.setSlovarFrm(&editor);
+        QVERIFY(!f.loading->isVisible());
+        pressKey(f.TxtRes, Qt::Key_E, Qt::ControlModifier);
+        QVERIFY(editor.isVisible());
+        QVERIFY(noticeWhileShowing);
+        QVERIFY(!f.loading->isVisible());
+        // Again while it is open: no notice is left standing.
+        f.MnuEdit->trigger();
+        QVERIFY(!f.loading->isVisible());
+        QVERIFY(editor.isVisible());
+    }
+
+    // The word fields take Russian from the program's own layout, code page 1251 only, and
+    // their own rules (upper case and 27 characters for the game's source word, 16 for the
+    // pattern).
+    void wordFieldsAndTheirRules() {
+        TForm1 &f = form();
+        typeText(f.TxtRes, QStringLiteral("ghbdtn"));
+        QCOMPARE(f.TxtRes->text(), QStringLiteral("привет"));
+        f.MnuGame->trigger();
+        typeText(f.WordGame, QStringLiteral("кот ёж"));
+        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ ЁЖ"));
+        f.WordGame->clear();
+        typeText(f.WordGame, QString(30, QChar(u'а')));
+        QCOMPARE(f.WordGame->text(), QString(27, QChar(u'А')));
+        f.MnuCrs->trigger();
+        typeText(f.CrsWrd, QString(20, QLatin1Char('?')));
+        QCOMPARE(f.CrsWrd->text().size(), 16);
+        QCOMPARE(QFontInfo(pelorin::windowFont()).family(), QStringLiteral("Liberation Sans"));
+    }
+
+    void exitCommandsEndTheProgram() {
+        TForm1 &f = form();
+        QSignalSpy ended(&f, &TForm1::programEndRequested);
+        pressKey(f.TxtRes, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(ended.count(), 1);
+        QTest::mouseClick(f.ToolButton9, Qt::LeftButton);
+        QCOMPARE(ended.count(), 2);
+        f.close();
+        QCOMPARE(ended.count(), 3);
+        QVERIFY(m_fake->messageBoxes.empty()); // no question asked
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_MainWindow.moc"

@@ -1,0 +1,150 @@
+// Saving the shown word list and the player's words through the save dialog.
+#include "app/Controls.h"
+#include "app/Unit1.h"
+#include "platform/qt/WordListModel.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/qtsupport/FakeDialogService.h"
+#include "tests/qtsupport/Typing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+class TestSaveList : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<FakeDialogService> m_fake;
+    std::unique_ptr<TForm1> m_form;
+
+    void search(const QString &source) {
+        m_form->TxtRes->clear();
+        typeText(m_form->TxtRes, source + QLatin1Char('\n'));
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<WorkDir>();
+        writeWords({"кот", "ток", "окно", "кто"});
+        m_fake = std::make_unique<FakeDialogService>();
+        m_form = openMainWindow();
+    }
+
+    void cleanup() {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void savesTheListAndOffersTheNameAgain() {
+        TForm1 &f = *m_form;
+        search(QStringLiteral("тко"));
+        QCOMPARE(f.ListWordItems->count(), 3);
+        QDir().mkdir("lists");
+        const QString first = QDir::current().absoluteFilePath("lists/слова.txt");
+        m_fake->saveAs(first);
+        QTest::mouseClick(f.ToolButton5, Qt::LeftButton);
+
+        QCOMPARE(m_fake->saveRequests.size(), std::size_t(1));
+        const auto &request = m_fake->saveRequests.front();
+        QCOMPARE(request.title, QStringLiteral("Сохранить файл"));
+        QCOMPARE(request.filter, QStringLiteral("Текстовый файл|*.txt"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("*.txt"));
+        QVERIFY(request.confirmOverwrite);
+        QCOMPARE(request.initialName, QString());
+        QCOMPARE(readFile(QFile::encodeName(first).toStdString()), cpLines({"КОТ", "ТОК", "КТО"}));
+        QCOMPARE(QDir::currentPath(), m_dir->path()); // a save never moves the current directory
+
+        // The second save offers the first name; cancelling writes nothing, also not there.
+        search(QStringLiteral("окно"));
+        m_fake->cancelSave();
+        f.ToolButton5Click();
+        QCOMPARE(m_fake->saveRequests.size(), std::size_t(2));
+        QCOMPARE(m_fake->saveRequests[1].initialName, first);
+        QCOMPARE(readFile(QFile::encodeName(first).toStdString()), cpLines({"КОТ", "ТОК", "КТО"}));
+
+        // An empty name counts as cancelled.
+        m_fake->saveAs(QString());
+        f.ToolButton5Click();
+        QCOMPARE(m_fake->saveRequests[2].initialName, first);
+        QCOMPARE(readFile(QFile::encodeName(first).toStdString()), cpLines({"КОТ", "ТОК", "КТО"}));
+
+        // Saving over the file replaces it.
+        m_fake->saveAs(first);
+        f.ToolButton5Click();
+        QCOMPARE(readFile(QFile::encodeName(first).toStdString()), cpLines({"ОКНО"}));
+        QVERIFY(m_fake->messageBoxes.empty());
+    }
+
+    void anEmptyListGivesAnEmptyFile() {
+        m_fake->saveAs(QStringLiteral("empty.txt"));
+        m_form->ToolButton5Click();
+        QVERIFY(QFile::exists("empty.txt"));
+        QCOMPARE(readFile("empty.txt"), std::string());
+    }
+
+    // In game mode ToolButton5 saves the computer's words, ToolButton10 the player's.
+    void gameModeSavesTheTwoMemos() {
+        TForm1 &f = *m_form;
+        search(QStringLiteral("тко"));
+        f.MnuGame->trigger();
+        QVERIFY(f.ToolButton10->isEnabled());
+        f.WordContainer->appendPlainText(QStringLiteral("КОТ"));
+        f.WordContainer->appendPlainText(QStringLiteral("ТОК"));
+        f.GameWords->appendPlainText(QStringLiteral("КТО"));
+
+        m_fake->saveAs(QStringLiteral("computer.txt"));
+        QTest::mouseClick(f.ToolButton5, Qt::LeftButton);
+        QCOMPARE(readFile("computer.txt"), cpLines({"КОТ", "ТОК"}));
+
+        m_fake->saveAs(QStringLiteral("player.txt"));
+        QTest::mouseClick(f.ToolButton10, Qt::LeftButton);
+        QCOMPARE(m_fake->saveRequests.back().initialName, QStringLiteral("computer.txt"));
+        QCOMPARE(readFile("player.txt"), cpLines({"КТО"}));
+
+        f.GameWords->clear();
+        m_fake->saveAs(QStringLiteral("player.txt"));
+        f.ToolButton10Click();
+        QCOMPARE(readFile("player.txt"), std::string());
+    }
+
+    void anUnwritableTargetIsReportedAndChangesNothing_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("inside a missing folder") << QStringLiteral("missing/list.txt");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+
+    void anUnwritableTargetIsReportedAndChangesNothing() {
+        QFETCH(QString, target);
+        TForm1 &f = *m_form;
+        QDir().mkdir("folder");
+        search(QStringLiteral("тко"));
+        const QStringList before = listedWords(f);
+        const QStringList filesBefore =
+            QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        m_fake->saveAs(target);
+        f.ToolButton5->click();
+
+        QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
+        const auto &box = m_fake->messageBoxes.front();
+        QCOMPARE(box.caption, QStringLiteral("Pelorin 4"));
+        QCOMPARE(box.icon, DialogService::Icon::Error);
+        QCOMPARE(box.buttons, DialogService::Buttons::Ok);
+        QVERIFY2(box.text.startsWith(QStringLiteral("Не могу создать файл ")),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(QLatin1Char('.')), qPrintable(box.text));
+        QCOMPARE(listedWords(f), before);
+        QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 filesBefore);
+        QVERIFY(QDir("folder").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+};
+
+QTEST_MAIN(TestSaveList)
+#include "tst_SaveList.moc"

@@ -1,0 +1,201 @@
+// The program's start-up as a user meets it: with and without the dictionary, with and
+// without the file of added words.
+#include "app/Controls.h"
+#include "app/Startup.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit4.h"
+#include "editor/dic.h"
+#include "platform/qt/KeyboardLayout.h"
+#include "settings/Unit5.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/qtsupport/FakeDialogService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+struct SplashStep {
+    int percent;
+    bool visible;
+    bool onTop;
+    QSize size;
+    bool slovarFrm, frmOptions, aboutBox; // which windows exist at this step
+    bool makeEnabled;
+};
+
+struct Seen {
+    std::vector<SplashStep> steps;
+    QPointer<TOKBottomDlg> splash;
+    bool loopRan = false;
+    bool splashGoneAtLoop = false;
+    QString title;
+    bool makeEnabled = true, tb3Enabled = true, crsEnabled = false, tb1Enabled = false,
+         gameEnabled = false, tb2Enabled = false, tb10Enabled = true;
+    bool wordMakingShown = false, crossHidden = false, gameHidden = false, listShown = false,
+         containerHidden = false;
+    QWidget *focus = nullptr;
+    QLineEdit *txtRes = nullptr;
+    QSize clientSize;
+    bool russian = false;
+    bool otherWindowsHidden = false;
+    bool active = false;
+};
+
+StartupHooks observe(Seen &seen) {
+    StartupHooks hooks;
+    hooks.splashStep = [&seen](TOKBottomDlg &splash, int, PelorinWindows &w) {
+        seen.splash = &splash;
+        seen.steps.push_back({splash.prog->percentDone(), splash.isVisible(),
+                              splash.windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                              splash.size(), w.SlovarFrm != nullptr, w.FrmOptions != nullptr,
+                              w.AboutBox != nullptr, w.Form1->MnuMake->isEnabled()});
+    };
+    hooks.messageLoopStarted = [&seen](PelorinWindows &w) {
+        TForm1 &f = *w.Form1;
+        seen.loopRan = true;
+        seen.splashGoneAtLoop = seen.splash.isNull();
+        seen.title = f.windowTitle();
+        seen.makeEnabled = f.MnuMake->isEnabled();
+        seen.tb3Enabled = f.ToolButton3->isEnabled();
+        seen.crsEnabled = f.MnuCrs->isEnabled();
+        seen.tb1Enabled = f.ToolButton1->isEnabled();
+        seen.gameEnabled = f.MnuGame->isEnabled();
+        seen.tb2Enabled = f.ToolButton2->isEnabled();
+        seen.tb10Enabled = f.ToolButton10->isEnabled();
+        seen.wordMakingShown = f.SourseWord->isVisible();
+        seen.crossHidden = !f.CrsFrm->isVisible();
+        seen.gameHidden = !f.GameStatus->isVisible();
+        seen.listShown = f.ListWord->isVisible();
+        seen.containerHidden = !f.WordContainer->isVisible();
+        f.activateWindow();
+        seen.active = QTest::qWaitForWindowActive(&f);
+        seen.focus = QApplication::focusWidget();
+        seen.txtRes = f.TxtRes;
+        seen.clientSize = f.centralWidget()->size();
+        seen.russian = KeyboardLayout::instance().isRussian();
+        seen.otherWindowsHidden =
+            !w.SlovarFrm->isVisible() && !w.FrmOptions->isVisible() && !w.AboutBox->isVisible();
+        f.Exit1Click();
+    };
+    return hooks;
+}
+
+QApplication &app() {
+    return static_cast<QApplication &>(*QCoreApplication::instance());
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithTheDictionary_data() {
+        QTest::addColumn<bool>("sendExists");
+        QTest::newRow("send.txt missing") << false;
+        QTest::newRow("send.txt present") << true;
+    }
+
+    void startsWithTheDictionary() {
+        QFETCH(bool, sendExists);
+        WorkDir dir;
+        writeWords({"аба", "кот"});
+        const std::string added = cp("СЛОН\r\n");
+        if (sendExists)
+            writeFile("send.txt", added);
+        FakeDialogService fake;
+        KeyboardLayout::instance().setRussian(false);
+
+        Seen seen;
+        QCOMPARE(RunPelorin(app(), observe(seen)), 0);
+
+        QVERIFY(fake.messageBoxes.empty());
+        QVERIFY(seen.loopRan);
+        QCOMPARE(QFile::exists("send.txt"), true);
+        QCOMPARE(readFile("send.txt"), sendExists ? added : std::string());
+
+        // The gauge steps through its four values while the later windows are created.
+        QCOMPARE(seen.steps.size(), std::size_t(4));
+        const int percents[] = {25, 50, 75, 100};
+        for (std::size_t i = 0; i < 4; ++i) {
+            QCOMPARE(seen.steps[i].percent, percents[i]);
+            QVERIFY(seen.steps[i].visible);
+            QVERIFY(seen.steps[i].onTop);
+            QCOMPARE(seen.steps[i].size, QSize(315, 99));
+            QVERIFY(seen.steps[i].slovarFrm);
+            QVERIFY(!seen.steps[i].makeEnabled);
+        }
+        QVERIFY(!seen.steps[0].frmOptions);
+        QVERIFY(seen.steps[1].frmOptions && !seen.steps[1].aboutBox);
+        QVERIFY(seen.steps[2].aboutBox);
+        QVERIFY(seen.splashGoneAtLoop);
+
+        QCOMPARE(seen.title, QStringLiteral("Pelorin 4 - beta"));
+        QVERIFY(!seen.makeEnabled);
+        QVERIFY(!seen.tb3Enabled);
+        QVERIFY(seen.crsEnabled && seen.tb1Enabled);
+        QVERIFY(seen.gameEnabled && seen.tb2Enabled);
+        QVERIFY(!seen.tb10Enabled);
+        QVERIFY(seen.wordMakingShown && seen.crossHidden && seen.gameHidden);
+        QVERIFY(seen.listShown && seen.containerHidden);
+        QCOMPARE(seen.focus, static_cast<QWidget *>(seen.txtRes));
+        QCOMPARE(seen.clientSize, QSize(457, 393));
+        QVERIFY(seen.russian);
+        QVERIFY(seen.otherWindowsHidden);
+        QVERIFY(seen.active);
+    }
+
+    void endsWithoutTheDictionary() {
+        WorkDir dir;
+        FakeDialogService fake;
+
+        Seen seen;
+        QCOMPARE(RunPelorin(app(), observe(seen)), 0);
+
+        QCOMPARE(fake.messageBoxes.size(), std::size_t(1));
+        const auto &box = fake.messageBoxes.front();
+        QCOMPARE(box.text, QStringLiteral("Словарь не найден, Pelorin завершает работу!"));
+        QCOMPARE(box.caption, QStringLiteral("Ошибка"));
+        QCOMPARE(box.icon, DialogService::Icon::Error);
+        QCOMPARE(box.buttons, DialogService::Buttons::Ok);
+
+        // The file of added words is still made and the splash sequence still runs; then the
+        // program ends without running its message loop.
+        QVERIFY(QFile::exists("send.txt"));
+        QCOMPARE(readFile("send.txt"), std::string());
+        QCOMPARE(seen.steps.size(), std::size_t(4));
+        QCOMPARE(seen.steps.back().percent, 100);
+        QVERIFY(seen.steps.back().aboutBox);
+        // The rest of the dictionary block was skipped: word making stays enabled.
+        QVERIFY(seen.steps.front().makeEnabled);
+        QVERIFY(!seen.loopRan);
+        QVERIFY(seen.splash.isNull());
+    }
+
+    void creatingTheWindowReadsTheCurrentDirectory() {
+        WorkDir dir;
+        writeWords({"аба", "", "кот"});
+        FakeDialogService fake;
+        TForm1 form;
+        QCOMPARE(form.Dict.DictLineCount, 4);
+        QCOMPARE(form.Dict.DictWords.size(), std::size_t(5));
+        QCOMPARE(std::string(form.Dict.DictWords[3]), cp("кот"));
+        QVERIFY(form.Dict.DictWords[4].empty()); // the spare slot
+        QVERIFY(!form.terminateRequested());
+        QVERIFY(fake.messageBoxes.empty());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_Startup.moc"

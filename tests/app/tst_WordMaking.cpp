@@ -1,0 +1,237 @@
+// The word-making panel: typing a source word, choosing a filter, searching, and what the
+// list, the count, the progress bar and the beep then show.
+#include "app/Controls.h"
+#include "app/Unit1.h"
+#include "platform/qt/WordListModel.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/qtsupport/FakeDialogService.h"
+#include "tests/qtsupport/Typing.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+// Line k of the dictionary is slot k. With the source "абаа" (three А, one Б) the words
+// built are АБА, АБА, АБ, БА, "АБ ", ААБ, БААА and "БААА "; БАБ and АБАБ need a second Б,
+// " АБ" a blank in the source, and КОТ other letters.
+const QStringList kDictionary = {"аба", "АБА", "баб",  "аб",  "ба",   "аб ",  " аб",
+                                 "кот", "",    "абаб", "ааб", "бааа", "бааа "};
+
+enum Filter { AllWords, Anagram, NotLess, NotMore, AmountTo };
+
+QRadioButton *radioFor(TForm1 &f, int filter) {
+    switch (filter) {
+    case Anagram:
+        return f.RadioAnagramm;
+    case NotLess:
+        return f.RadioNotLess;
+    case NotMore:
+        return f.RadioNotMore;
+    case AmountTo:
+        return f.RadioAmountTo;
+    default:
+        return f.RarioAllWords;
+    }
+}
+
+// Records, at every paint of a watched widget, a fact about the window at that moment.
+class PaintProbe : public QObject {
+public:
+    PaintProbe(QWidget *watched, std::function<QString()> fact) : m_fact(std::move(fact)) {
+        watched->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            seen << m_fact();
+        return false;
+    }
+
+private:
+    std::function<QString()> m_fact;
+};
+
+} // namespace
+
+class TestWordMaking : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<FakeDialogService> m_fake;
+    std::unique_ptr<TForm1> m_form;
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<WorkDir>();
+        writeWords(kDictionary);
+        m_fake = std::make_unique<FakeDialogService>();
+        m_form = openMainWindow();
+    }
+
+    void cleanup() {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void filters_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("steps"); // Counter steps up from 3
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("count");
+
+        const QStringList all = {"АБА", "АБА", "АБ", "БА", "АБ ", "ААБ", "БААА", "БААА "};
+        QTest::newRow("all words, lower-case source") << "абаа" << int(AllWords) << 0 << all << "8";
+        QTest::newRow("all words, upper-case source") << "АБАА" << int(AllWords) << 0 << all << "8";
+        QTest::newRow("anagram") << "абаа" << int(Anagram) << 0 << QStringList{"БААА"} << "1";
+        QTest::newRow("anagram, trailing blank in the source")
+            << "абаа " << int(Anagram) << 0 << QStringList{"БААА "} << "1";
+        QTest::newRow("not less than 3")
+            << "абаа" << int(NotLess) << 0
+            << QStringList{"АБА", "АБА", "АБ ", "ААБ", "БААА", "БААА "} << "6";
+        QTest::newRow("not less than 5")
+            << "абаа" << int(NotLess) << 2 << QStringList{"БААА "} << "1";
+        QTest::newRow("not more than 3")
+            << "абаа" << int(NotMore) << 0 << QStringList{"АБА", "АБА", "АБ", "БА", "АБ ", "ААБ"}
+            << "6";
+        QTest::newRow("exactly 3")
+            << "абаа" << int(AmountTo) << 0 << QStringList{"АБА", "АБА", "АБ ", "ААБ"} << "4";
+        QTest::newRow("exactly 4") << "абаа" << int(AmountTo) << 1 << QStringList{"БААА"} << "1";
+        QTest::newRow("a blank in the source builds a leading blank")
+            << "абаа " << int(AllWords) << 0
+            << QStringList{"АБА", "АБА", "АБ", "БА", "АБ ", " АБ", "ААБ", "БААА", "БААА "} << "9";
+        QTest::newRow("one Б is not enough for БАБ")
+            << "баа" << int(AllWords) << 0 << QStringList{"АБА", "АБА", "АБ", "БА", "АБ ", "ААБ"}
+            << "6";
+        QTest::newRow("empty source") << "" << int(AllWords) << 0 << QStringList{} << "0";
+        QTest::newRow("nothing fits") << "абаа" << int(AmountTo) << 5 << QStringList{} << "0";
+    }
+
+    void filters() {
+        QFETCH(QString, source);
+        QFETCH(int, filter);
+        QFETCH(int, steps);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, count);
+        TForm1 &f = *m_form;
+
+        QTest::mouseClick(radioFor(f, filter), Qt::LeftButton);
+        QVERIFY(radioFor(f, filter)->isChecked());
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(f.Counter, Qt::Key_Up);
+        typeText(f.TxtRes, source);
+        QCOMPARE(f.TxtRes->text(), source);
+        QTest::mouseClick(f.BeginSearch, Qt::LeftButton);
+
+        QCOMPARE(listedWords(f), listed);
+        QCOMPARE(f.Status->panelText(1), count);
+        QCOMPARE(f.ProgressBar->Position(), 0);
+        QCOMPARE(m_fake->beeps, 1);
+        QVERIFY(!f.LblWait->isVisible());
+        QCOMPARE(f.TxtRes->text(), source); // the source stays for the next search
+    }
+
+    void searchingAgainReplacesTheList() {
+        TForm1 &f = *m_form;
+        typeText(f.TxtRes, QStringLiteral("абаа\n"));
+        QCOMPARE(f.ListWordItems->count(), 8);
+        f.TxtRes->clear();
+        typeText(f.TxtRes, QStringLiteral("кто\n"));
+        QCOMPARE(listedWords(f), QStringList{"КОТ"});
+        f.TxtRes->clear();
+        QTest::keyClick(f.TxtRes, Qt::Key_Return);
+        QCOMPARE(f.ListWordItems->count(), 0);
+        QCOMPARE(f.Found.FoundCount, 0);
+        QCOMPARE(f.Found.FoundWords.size(), std::size_t(1));
+        QCOMPARE(m_fake->beeps, 3);
+    }
+
+    // All words sets the bar's maximum; the other filters leave it.
+    void progressBarMaximum() {
+        TForm1 &f = *m_form;
+        typeText(f.TxtRes, QStringLiteral("абаа"));
+        f.RadioAnagramm->setChecked(true);
+        f.BeginSearch->click();
+        QCOMPARE(f.ProgressBar->Max(), 100);
+        f.RarioAllWords->setChecked(true);
+        f.BeginSearch->click();
+        QCOMPARE(f.ProgressBar->Max(), 8);
+        f.RadioNotLess->setChecked(true);
+        f.BeginSearch->click();
+        QCOMPARE(f.ProgressBar->Max(), 8);
+        QCOMPARE(f.ProgressBar->Position(), 0);
+        f.TxtRes->clear();
+        f.RarioAllWords->setChecked(true);
+        f.BeginSearch->click();
+        QCOMPARE(f.ProgressBar->Max(), 0);
+        QCOMPARE(f.ProgressBar->value(), 0); // an empty bar, not a busy one
+        QVERIFY(f.ProgressBar->maximum() > f.ProgressBar->minimum());
+    }
+
+    // The search blocks the thread, so what must show during it is painted before it runs.
+    void waitLabelEmptyListAndZeroArePaintedBeforeTheSearch() {
+        TForm1 &f = *m_form;
+        typeText(f.TxtRes, QStringLiteral("абаа\n"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("8"));
+        QApplication::processEvents();
+
+        PaintProbe wait(f.LblWait, [&] { return QString::number(f.LblWait->isVisible()); });
+        PaintProbe list(f.ListWord->viewport(),
+                        [&] { return QString::number(f.ListWordItems->count()); });
+        PaintProbe status(f.Status, [&] { return f.Status->panelText(1); });
+        f.BeginSearch->click(); // nothing is processed in between: only explicit paints count
+        QCOMPARE(wait.seen, QStringList{"1"});
+        QVERIFY(list.seen.contains("0"));
+        QVERIFY(status.seen.contains("0"));
+        QVERIFY(!f.LblWait->isVisible());
+    }
+
+    void counterCanOnlyBeStepped() {
+        TForm1 &f = *m_form;
+        f.Counter->setFocus();
+        QCOMPARE(f.Counter->value(), 3);
+        typeText(f.Counter, QStringLiteral("9"));
+        QTest::keyClick(f.Counter, Qt::Key_Backspace);
+        QCOMPARE(f.Counter->value(), 3);
+        QCOMPARE(f.Counter->text(), QStringLiteral("3"));
+        QTest::keyClick(f.Counter, Qt::Key_Down);
+        QCOMPARE(f.Counter->value(), 3);
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(f.Counter, Qt::Key_Up);
+        QCOMPARE(f.Counter->value(), 15);
+    }
+
+    void amountToPutsTheFocusIntoTheCounter() {
+        TForm1 &f = *m_form;
+        QTest::mouseClick(f.RadioNotLess, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.RadioNotLess));
+        QTest::mouseClick(f.RadioNotMore, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.RadioNotMore));
+        QTest::mouseClick(f.RadioAmountTo, Qt::LeftButton);
+        QVERIFY(f.Counter->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f.Counter);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(f.Counter->value(), 4);
+        QVERIFY(f.RadioAmountTo->isChecked());
+    }
+
+    void editsRefuseWhatTheCodePageCannotHold() {
+        TForm1 &f = *m_form;
+        typeText(f.TxtRes, QStringLiteral("ко€т✓"));
+        QCOMPARE(f.TxtRes->text(), QStringLiteral("ко€т"));
+    }
+};
+
+QTEST_MAIN(TestWordMaking)
+#include "tst_WordMaking.moc"

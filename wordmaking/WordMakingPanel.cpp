@@ -1,0 +1,67 @@
+// The word-making panel of the main window: the search and its filters.
+#include "app/Controls.h"
+#include "app/Unit1.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WordListModel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+
+namespace {
+
+pelorin::WordFilter selectedFilter(const TForm1 &form) {
+    using pelorin::WordFilter;
+    if (form.RadioAnagramm->isChecked())
+        return WordFilter::Anagram;
+    if (form.RadioNotLess->isChecked())
+        return WordFilter::NotLess;
+    if (form.RadioNotMore->isChecked())
+        return WordFilter::NotMore;
+    if (form.RadioAmountTo->isChecked())
+        return WordFilter::AmountTo;
+    return WordFilter::AllWords;
+}
+
+// The listed slots; FilteredWords' member shares its name with Qt's "slots" keyword macro.
+#pragma push_macro("slots")
+#undef slots
+std::vector<std::int32_t> &listedSlots(pelorin::FilteredWords &listed) {
+    return listed.slots;
+}
+#pragma pop_macro("slots")
+
+} // namespace
+
+// The search runs on the GUI thread without handling events, so the wait label, the emptied
+// list and the "0" count are painted explicitly before it starts.
+void TForm1::BeginSearchClick() {
+    LblWait->show();
+    LblWait->repaint();
+    ListWordItems->clear();
+    ListWord->repaint();
+    Status->setPanelText(1, QStringLiteral("0"));
+    Status->repaint();
+
+    pelorin::ComposeWords(pelorin::toCp1251Lossless(TxtRes->text()), Dict.DictWords, Found);
+    LblWait->hide();
+
+    const pelorin::WordFilter filter = selectedFilter(*this);
+    pelorin::FilteredWords listed = pelorin::FilterFoundWords(Found, filter, Counter->value());
+    if (filter == pelorin::WordFilter::AllWords)
+        ProgressBar->setMax(Found.FoundCount);
+    for (const std::int32_t slot : listedSlots(listed))
+        ProgressBar->setPosition(slot);
+    Status->setPanelText(1, QString::number(listed.statusCount));
+
+    // One step: the list view lays out and paints once.
+    ListWordItems->setWords(Found.FoundWords, std::move(listedSlots(listed)));
+    ProgressBar->setPosition(0);
+    pelorin::dialogs().beep();
+}
+
+void TForm1::RadioAmountToClick() {
+    Counter->setFocus();
+}
