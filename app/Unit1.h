@@ -5,11 +5,7 @@
 #include "dictionary/WordList.h"
 #include "platform/qt/DialogService.h"
 
-// FilteredWords has a member named like Qt's "slots" keyword macro.
-#pragma push_macro("slots")
-#undef slots
 #include "wordmaking/ComposeWords.h"
-#pragma pop_macro("slots")
 
 #include <QMainWindow>
 #include <cstdint>

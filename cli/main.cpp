@@ -188,7 +188,7 @@ int run(const Options &o) {
         pelorin::ComposeResult result;
         pelorin::ComposeWords(words[0], dict.DictWords, result);
         const auto filtered = pelorin::FilterFoundWords(result, o.filter.value_or(pelorin::WordFilter::AllWords), o.n);
-        appendUpperWords(out, result.FoundWords, &filtered.slots);
+        appendUpperWords(out, result.FoundWords, &filtered.listed);
     } else if (o.command == "cross") {
         const pelorin::WordList found = pelorin::CrosswordSearch(dict.DictWords, dict.DictLineCount, words[0]);
         appendUpperWords(out, found, nullptr);

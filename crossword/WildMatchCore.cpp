@@ -232,7 +232,7 @@ public:
                 continue;
             const auto b = static_cast<unsigned char>(only);
             if (b != ' ')
-                m_need |= std::uint64_t{1} << WordIndex::bucket(b);
+                m_need |= std::uint32_t{1} << WordIndex::bucket(b);
             if (j < firstRun)
                 m_head.push_back({static_cast<std::uint32_t>(j), b});
             // After the last WildString every character uses exactly one text character and
@@ -248,9 +248,9 @@ public:
     bool lengthDecides() const noexcept { return m_lengthDecides; }
 
     bool lengthMayFit(std::uint8_t cappedLength) const noexcept { return m_length[cappedLength]; }
-    bool lettersMayFit(std::uint64_t mask) const noexcept { return (mask & m_need) == m_need; }
+    bool lettersMayFit(std::uint32_t mask) const noexcept { return (mask & m_need) == m_need; }
     bool needsLetters() const noexcept { return m_need != 0; }
-    std::uint64_t letters() const noexcept { return m_need; }
+    std::uint32_t letters() const noexcept { return m_need; }
     bool hasPlaces() const noexcept { return !m_head.empty() || !m_tail.empty(); }
     bool placesFit(const unsigned char *w, std::uint32_t n) const noexcept {
         for (const Place &h : m_head)
@@ -278,7 +278,7 @@ private:
         unsigned char byte;
     };
     std::array<bool, 256> m_length{};
-    std::uint64_t m_need = 0;
+    std::uint32_t m_need = 0;
     std::vector<Place> m_head, m_tail;
     bool m_lengthDecides = false;
     bool m_impossible = false;
@@ -297,9 +297,9 @@ void scan(const WordList &words, std::uint32_t last, const WordIndex &idx, const
           const WildPattern &p, std::vector<WordList::Span> &hits) {
     const auto *upper = reinterpret_cast<const unsigned char *>(idx.upper.data());
     const std::uint8_t *lengths = idx.lengths.data();
-    const std::uint64_t *masks = idx.masks.data();
+    const std::uint32_t *masks = idx.masks.data();
     const WordList::Span *spans = words.spans().data();
-    const std::uint64_t need = filter.letters();
+    const std::uint32_t need = filter.letters();
     constexpr std::uint32_t kBlock = 2048;
     std::uint32_t candidates[kBlock];
     for (std::uint32_t from = 1; from <= last;) {

@@ -3,27 +3,42 @@
 #include "platform/CharCase.h"
 #include "platform/Memory.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace pelorin {
 
 unsigned WordIndex::bucket(unsigned char b) noexcept {
-    if (b >= 0xC0)
-        return (b - 0xC0) & 31u; // А..Я (lower-case letters only reach here un-upper-cased)
-    if (b == 0xA8)
-        return 32; // Ё
-    if (b >= 'A' && b <= 'Z')
-        return 33u + (b - 'A'); // 33..58
-    if (b >= '0' && b <= '9')
-        return 59;
-    return 60u + (b & 3u); // 60..63
+    constexpr unsigned kHardSign = 0xDA - 0xC0, kSoftSign = 0xDC - 0xC0, kIe = 0xC5 - 0xC0;
+    if (b >= 0xC0) {
+        const unsigned letter = (b - 0xC0) & 31u; // lower-case letters fold onto upper-case ones
+        return letter == kHardSign ? kSoftSign : letter;
+    }
+    if (b == 0xA8 || b == 0xB8)
+        return kIe; // Ё
+    return kHardSign; // every byte that is not a Cyrillic letter
 }
 
-std::uint64_t WordIndex::maskOf(std::string_view w) noexcept {
-    std::uint64_t m = 0;
+namespace {
+
+// The mask bit of every byte; none for the blank.
+const std::array<std::uint32_t, 256> &bucketBits() {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (unsigned b = 0; b < 256; ++b)
+            t[b] = b == ' ' ? 0 : std::uint32_t{1} << WordIndex::bucket(static_cast<unsigned char>(b));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+std::uint32_t WordIndex::maskOf(std::string_view w) noexcept {
+    const auto &bits = bucketBits();
+    std::uint32_t m = 0;
     for (char c : w)
-        if (c != ' ')
-            m |= std::uint64_t{1} << bucket(static_cast<unsigned char>(c));
+        m |= bits[static_cast<unsigned char>(c)];
     return m;
 }
 
@@ -111,6 +126,8 @@ const WordIndex &WordList::index() const {
         idx->upper.resize(m_bytes.size());
         for (std::size_t i = 0; i < m_bytes.size(); ++i)
             idx->upper[i] = static_cast<char>(up[static_cast<unsigned char>(m_bytes[i])]);
+        idx->masks.reserve(m_spans.size());
+        memory::prepareForWriting(idx->masks.data(), idx->masks.capacity() * sizeof(std::uint32_t));
         idx->masks.resize(m_spans.size());
         idx->lengths.resize(m_spans.size());
         for (std::size_t i = 0; i < m_spans.size(); ++i) {

@@ -13,14 +13,14 @@ namespace pelorin {
 // request and dropped by any change of the list.
 struct WordIndex {
     std::string upper;                // upper-cased copy of the list's byte buffer
-    std::vector<std::uint64_t> masks; // per slot: the letter buckets present (blank excluded)
+    std::vector<std::uint32_t> masks; // per slot: the letter buckets present (blank excluded)
     std::vector<std::uint8_t> lengths; // per slot: length, 255 for 255 or more
 
-    // The bucket (0..63) of an upper-cased byte: Cyrillic А..Я, Ё, Latin A..Z, digits and
-    // a few shared buckets for everything else. Distinct letters of the alphabet never
-    // share a bucket; other bytes may, so a mask is a necessary test, never a sufficient one.
+    // The bucket (0..31) of an upper-cased byte: one per Cyrillic letter, except that Ё
+    // shares Е's and Ъ shares Ь's, and one for every other byte. A mask is thus a necessary
+    // test, never a sufficient one; 32 bits keep the scan over a million masks short.
     static unsigned bucket(unsigned char upperByte) noexcept;
-    static std::uint64_t maskOf(std::string_view upperWord) noexcept;
+    static std::uint32_t maskOf(std::string_view upperWord) noexcept;
 };
 
 // A word list: slots of code page 1251 byte strings, where an empty slot holds no word.

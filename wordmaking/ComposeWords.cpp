@@ -2,7 +2,14 @@
 
 #include "platform/CharCase.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define PELORIN_COMPOSE_SSE2 1
+#endif
 
 namespace pelorin {
 
@@ -58,15 +65,39 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
                 return t;
             }();
             const WordIndex &idx = words.index();
-            const std::uint64_t outside = ~WordIndex::maskOf(S);
-            const std::uint64_t *masks = idx.masks.data();
+            const std::uint32_t outside = ~WordIndex::maskOf(S);
+            const std::uint32_t *masks = idx.masks.data();
             const auto *upper = reinterpret_cast<const unsigned char *>(idx.upper.data());
-            for (std::size_t i = 1; i < n; ++i) {
-                if (masks[i] & outside)
-                    continue;
-                const WordList::Span s = spans[i];
-                if (s.length != 0 && buildable(upper + s.offset, s.length, identity.data()))
-                    found.push_back(static_cast<std::uint32_t>(i));
+            // The mask test runs over a block of slots, four at a time where the processor
+            // can, collecting the few candidates for the letter count.
+            constexpr std::size_t kBlock = 2048;
+            std::uint32_t candidates[kBlock];
+            for (std::size_t from = 1; from < n;) {
+                const std::size_t to = from + std::min(kBlock, n - from);
+                std::size_t count = 0;
+                std::size_t i = from;
+#ifdef PELORIN_COMPOSE_SSE2
+                const __m128i out4 = _mm_set1_epi32(static_cast<int>(outside));
+                const __m128i zero = _mm_setzero_si128();
+                for (; i + 4 <= to; i += 4) {
+                    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(masks + i));
+                    int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(m, out4), zero)));
+                    while (bits) {
+                        candidates[count++] = static_cast<std::uint32_t>(i + std::countr_zero(static_cast<unsigned>(bits)));
+                        bits &= bits - 1;
+                    }
+                }
+#endif
+                for (; i < to; ++i) {
+                    candidates[count] = static_cast<std::uint32_t>(i);
+                    count += (masks[i] & outside) == 0;
+                }
+                from = to;
+                for (std::size_t c = 0; c < count; ++c) {
+                    const WordList::Span s = spans[candidates[c]];
+                    if (s.length != 0 && buildable(upper + s.offset, s.length, identity.data()))
+                        found.push_back(candidates[c]);
+                }
             }
         } else {
             // A one-off search: upper-case on the fly; most words fail on their first letters.
@@ -123,10 +154,10 @@ FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, s
             break;
         }
         if (keep)
-            out.slots.push_back(i);
+            out.listed.push_back(i);
     }
     out.statusCount = filter == WordFilter::AllWords ? result.FoundCount
-                                                     : static_cast<std::int32_t>(out.slots.size());
+                                                     : static_cast<std::int32_t>(out.listed.size());
     return out;
 }
 

@@ -27,7 +27,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
 enum class WordFilter { AllWords, Anagram, NotLess, NotMore, AmountTo };
 
 struct FilteredWords {
-    std::vector<std::int32_t> slots; // the slots of FoundWords that are listed, in order
+    std::vector<std::int32_t> listed; // the slots of FoundWords that are listed, in order
     std::int32_t statusCount = 0;    // what the count panel shows
 };
 

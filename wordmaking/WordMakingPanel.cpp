@@ -25,14 +25,6 @@ pelorin::WordFilter selectedFilter(const TForm1 &form) {
     return WordFilter::AllWords;
 }
 
-// The listed slots; FilteredWords' member shares its name with Qt's "slots" keyword macro.
-#pragma push_macro("slots")
-#undef slots
-std::vector<std::int32_t> &listedSlots(pelorin::FilteredWords &listed) {
-    return listed.slots;
-}
-#pragma pop_macro("slots")
-
 } // namespace
 
 // The search runs on the GUI thread without handling events, so the wait label, the emptied
@@ -45,6 +37,9 @@ void TForm1::BeginSearchClick() {
     Status->setPanelText(1, QStringLiteral("0"));
     Status->repaint();
 
+    // The letter masks of the list's index make every search after the first one fast; the
+    // index lives until the list next changes (a game start reloads it).
+    Dict.DictWords.index();
     pelorin::ComposeWords(pelorin::toCp1251Lossless(TxtRes->text()), Dict.DictWords, Found);
     LblWait->hide();
 
@@ -52,12 +47,12 @@ void TForm1::BeginSearchClick() {
     pelorin::FilteredWords listed = pelorin::FilterFoundWords(Found, filter, Counter->value());
     if (filter == pelorin::WordFilter::AllWords)
         ProgressBar->setMax(Found.FoundCount);
-    for (const std::int32_t slot : listedSlots(listed))
+    for (const std::int32_t slot : listed.listed)
         ProgressBar->setPosition(slot);
     Status->setPanelText(1, QString::number(listed.statusCount));
 
     // One step: the list view lays out and paints once.
-    ListWordItems->setWords(Found.FoundWords, std::move(listedSlots(listed)));
+    ListWordItems->setWords(Found.FoundWords, std::move(listed.listed));
     ProgressBar->setPosition(0);
     pelorin::dialogs().beep();
 }

@@ -94,7 +94,7 @@ TEST(ComposeWords, FiltersChooseWhatIsListedAndWhatTheCountShows) {
     };
     for (const auto &c : cases) {
         const FilteredWords f = FilterFoundWords(r, c.filter, c.n);
-        EXPECT_EQ(f.slots, c.slots) << int(c.filter);
+        EXPECT_EQ(f.listed, c.slots) << int(c.filter);
         EXPECT_EQ(f.statusCount, c.count) << int(c.filter);
     }
 }
