@@ -120,15 +120,7 @@ DialogService::Answer QtDialogService::answerFor(QMessageBox::StandardButton cli
     default:
         break;
     }
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::YesNoCancel:
-        return Answer::Cancel;
-    }
-    return Answer::Cancel;
+    return answerWhenClosed(buttons);
 }
 
 DialogService::Answer QtDialogService::messageBox(QWidget *parent, const QString &text,

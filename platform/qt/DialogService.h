@@ -28,6 +28,20 @@ public:
 
     virtual ~DialogService() = default;
 
+    // The answer of a box closed without a button: the one that changes least (Ok, No,
+    // Cancel).
+    static Answer answerWhenClosed(Buttons buttons) {
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::YesNoCancel:
+            return Answer::Cancel;
+        }
+        return Answer::Cancel;
+    }
+
     virtual Answer messageBox(QWidget *parent, const QString &text, const QString &caption,
                               Icon icon, Buttons buttons) = 0;
     // The chosen file name, or nothing when the user cancels.

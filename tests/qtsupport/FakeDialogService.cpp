@@ -37,15 +37,7 @@ void FakeDialogService::clearRecords() {
 }
 
 DialogService::Answer FakeDialogService::defaultAnswer(Buttons buttons) {
-    switch (buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::YesNoCancel:
-        return Answer::Cancel;
-    }
-    return Answer::Cancel;
+    return answerWhenClosed(buttons);
 }
 
 DialogService::Answer FakeDialogService::messageBox(QWidget *parent, const QString &text,
