@@ -30,7 +30,7 @@ struct WordIndex {
 class WordList {
 public:
     WordList() = default;
-    explicit WordList(std::size_t slots) : m_spans(slots) {}
+    explicit WordList(std::size_t slotCount) : m_spans(slotCount) {}
 
     WordList(const WordList &other);
     WordList &operator=(const WordList &other);
@@ -48,7 +48,7 @@ public:
     bool isEmpty(std::size_t slot) const noexcept { return m_spans[slot].length == 0; }
 
     // Resizes to `slots`; new slots are empty.
-    void resize(std::size_t slots);
+    void resize(std::size_t slotCount);
     void set(std::size_t slot, std::string_view word);
     void clearSlot(std::size_t slot);
     // Inserts before `slot`; the entries from there on move up by one.
@@ -64,7 +64,7 @@ public:
         std::uint32_t length = 0;
     };
     void assign(std::string bytes, std::vector<Span> spans);
-    void reserve(std::size_t slots, std::size_t bytes);
+    void reserve(std::size_t slotCount, std::size_t bytes);
 
     const std::string &bytes() const noexcept { return m_bytes; }
     const std::vector<Span> &spans() const noexcept { return m_spans; }
