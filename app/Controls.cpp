@@ -106,10 +106,20 @@ void TStatusBar::paintEvent(QPaintEvent *) {
             continue;
         if (pn.bevel != Bevel::None)
             qDrawShadePanel(&p, r, palette(), pn.bevel == Bevel::Lowered, 1);
-        const QRect text = r.adjusted(3, 1, -3, -1);
+        QRect text = r.adjusted(3, 1, -3, -1);
+        Qt::Alignment alignment = pn.alignment;
+        // A text wider than the usual margins allow (a wide letter in a narrow cell) takes the
+        // whole room inside the bevel, centred, so that it stays readable.
+        if (p.fontMetrics().horizontalAdvance(pn.text) > text.width()) {
+            text = r.adjusted(1, 1, -1, -1);
+            if (p.fontMetrics().horizontalAdvance(pn.text) <= text.width())
+                alignment = Qt::AlignHCenter;
+            else
+                text = r.adjusted(3, 1, -3, -1);
+        }
         p.setClipRect(text);
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(text, static_cast<int>(pn.alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
+        p.drawText(text, static_cast<int>(alignment | Qt::AlignVCenter) | Qt::TextSingleLine,
                    pn.text);
         p.setClipping(false);
     }

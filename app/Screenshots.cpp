@@ -5,7 +5,10 @@
 #include "app/Controls.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
+#include "app/Unit2.h" // the about box
 #include "app/Unit4.h"
+#include "editor/dic.h"
+#include "settings/Unit5.h" // the options dialog
 
 #include <QAction>
 #include <QApplication>
@@ -81,10 +84,20 @@ int main(int argc, char **argv) {
         form.CrsWrd->setText(QStringLiteral("к*со"));
         settle(300);
         shoot(form, QStringLiteral("main-3-crossword"));
+        // crossword: a pattern searched, its preview and the words found
+        typeAndPress(form.CrsWrd, QStringLiteral("к?т*"), form.BtnCross);
+        shoot(form, QStringLiteral("main-crossword-results"));
 
         form.MnuGame->trigger();
         settle(300);
         shoot(form, QStringLiteral("main-4-game"));
+        // the game: a source word started and three turns played at the easy level, whose
+        // short answers never take the player's words
+        form.RadioDif->setItemIndex(0);
+        typeAndPress(form.WordGame, QStringLiteral("ПЕРСОНА"), form.BitBtn1);
+        for (const char *word : {"перо", "спор", "роса"})
+            typeAndPress(form.GameTxt, QString::fromUtf8(word), form.GameBtn);
+        shoot(form, QStringLiteral("main-game-running"));
 
         form.MnuMake->trigger();
         settle(300);
@@ -114,6 +127,27 @@ int main(int argc, char **argv) {
         settle(200);
         shoot(form, QStringLiteral("main-7-loading-notice"));
         form.loading->hide();
+
+        // the dictionary editor, opened by its command over the default dictionary
+        form.MnuEdit->trigger();
+        windows.SlovarFrm->activateWindow();
+        settle(500);
+        shoot(*windows.SlovarFrm, QStringLiteral("editor"));
+        windows.SlovarFrm->hide();
+
+        // the options dialog and the about box, each shot while it is the modal window
+        QTimer::singleShot(0, windows.FrmOptions.get(), [&windows] {
+            settle(500);
+            shoot(*windows.FrmOptions, QStringLiteral("options"));
+            windows.FrmOptions->reject();
+        });
+        form.MnuOptions->trigger();
+        QTimer::singleShot(0, windows.AboutBox.get(), [&windows] {
+            settle(500);
+            shoot(*windows.AboutBox, QStringLiteral("about"));
+            windows.AboutBox->reject();
+        });
+        form.N5->trigger();
 
         form.Exit1->trigger();
     };

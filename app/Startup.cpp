@@ -68,6 +68,7 @@ int RunPelorin(QApplication &app, const StartupHooks &hooks) {
 
     windows.FrmOptions = std::make_unique<TFrmOptions>();
     windows.Form1->setFrmOptions(windows.FrmOptions.get());
+    windows.FrmOptions->setMainWindow(windows.Form1.get());
     showStep(*splash, 2, 1, windows, hooks);
 
     windows.AboutBox = std::make_unique<TAboutBox>();

@@ -152,6 +152,7 @@ void TForm1::connectHandlers() {
     connect(BitBtn1, &QPushButton::clicked, this, on(&TForm1::BitBtn1Click));
     connect(GameBtn, &QPushButton::clicked, this, on(&TForm1::GameBtnClick));
     connect(GiveUpBtn, &QPushButton::clicked, this, on(&TForm1::GiveUpBtnClick));
+    connectGamePanel();
 }
 
 void TForm1::setSlovarFrm(TSlovarFrm *window) {
@@ -299,7 +300,7 @@ void TForm1::SwitchGameLayout(const QString &direction) {
             w += 5;
             setOuterWidth(w);
             repaint();
-            emit layoutStep(w);
+            Q_EMIT layoutStep(w);
         } while (!(w > 653));
         ReadyWordsFrame->setTitle(QStringLiteral("Слова компьютера"));
         ToolButton10->setEnabled(true);
@@ -310,7 +311,7 @@ void TForm1::SwitchGameLayout(const QString &direction) {
             w -= 5;
             setOuterWidth(w);
             repaint();
-            emit layoutStep(w);
+            Q_EMIT layoutStep(w);
         }
         ReadyWordsFrame->setTitle(QStringLiteral("Готовые слова"));
         ToolButton10->setEnabled(false);
@@ -394,12 +395,12 @@ void TForm1::N5Click() {
 }
 
 void TForm1::Exit1Click() {
-    emit programEndRequested();
+    Q_EMIT programEndRequested();
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
     event->accept();
-    emit programEndRequested();
+    Q_EMIT programEndRequested();
 }
 
 // --- keyboard ---

@@ -3,7 +3,9 @@
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordList.h"
+#include "platform/Random.h" // the game
 #include "platform/qt/DialogService.h"
+#include "settings/AppearanceSettings.h" // appearance settings
 
 #include "wordmaking/ComposeWords.h"
 
@@ -36,6 +38,7 @@ class TStatusBar;
 class TSlovarFrm;
 class TFrmOptions;
 class TAboutBox;
+class TWildMatch; // crossword
 
 namespace pelorin {
 class WordListModel;
@@ -101,15 +104,27 @@ public:
     // --- the values of the window's unit; they live from start-up to exit ---
     pelorin::Dictionary Dict;     // DictWords, DictLineCount and the two files
     pelorin::ComposeResult Found; // FoundWords, FoundCount, SourceLength
-    pelorin::WildMatchSettings WildMatch;
+    // crossword: the wildcard matcher component, created with the crossword panel
+    TWildMatch *WildMatch = nullptr;
+    // the game (game/GamePanel.cpp): the state of the current game. SwitchGameLayout resets
+    // both scores when the window widens for the game.
     std::string GameSourceWord;
     pelorin::WordList ComputerWords;
     pelorin::WordList UsedWords;
     std::int32_t ComputerScore = 0;
     std::int32_t PlayerScore = 0;
+    // The draws of the middle level; the clock-seeded generator unless a test puts another
+    // in (not owned; nullptr restores the clock-seeded one).
+    void setGameRandom(pelorin::RandomSource *random) {
+        m_gameRandom = random ? random : &m_clockRandom;
+    }
 
     // The save dialog: its settings and the last chosen name, offered again next time.
     pelorin::DialogService::SaveRequest SVD;
+
+    // appearance settings (settings/): the values read from the settings file at start-up
+    // and applied to the word boxes then; the options dialog keeps its own copy.
+    pelorin::AppearanceSettings AppearanceSettings;
 
     // --- controls ---
     QMenuBar *MainMenu1 = nullptr;
@@ -190,7 +205,7 @@ public:
     TStatusBar *Status = nullptr;
     QLabel *loading = nullptr;
 
-signals:
+Q_SIGNALS:
     // Exit1Click and closing the window: the program is to end now.
     void programEndRequested();
     // One step of SwitchGameLayout, after the window took the new outer width and repainted.
@@ -234,4 +249,11 @@ private:
     TFrmOptions *m_frmOptions = nullptr;
     TAboutBox *m_aboutBox = nullptr;
     bool m_terminateRequested = false;
+
+    // the game (game/GamePanel.cpp)
+    void connectGamePanel(); // GameTxt's click and focus run GameTxtEnter
+    void endOfGame();
+    void showGameScore();
+    pelorin::ClockRandom m_clockRandom;
+    pelorin::RandomSource *m_gameRandom = &m_clockRandom;
 };

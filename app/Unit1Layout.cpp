@@ -5,6 +5,7 @@
 #include "app/Controls.h"
 #include "app/Fonts.h"
 #include "app/Pictures.h"
+#include "crossword/WildMatch.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/WordListModel.h"
@@ -264,6 +265,10 @@ void TForm1::buildWordMakingPanel(QWidget *client) {
 }
 
 void TForm1::buildCrosswordPanel(QWidget *client) {
+    // The matcher the search asks: owned by the window, with its default properties.
+    WildMatch = new TWildMatch(this);
+    WildMatch->setObjectName(QStringLiteral("WildMatch"));
+
     CrsFrm = named(new TGroupBox(QStringLiteral("Кроссворд"), client), "CrsFrm", 192, 48, 265, 321);
     QFont captionFont = pelorin::windowFont();
     captionFont.setBold(true);

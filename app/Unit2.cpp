@@ -2,27 +2,281 @@
 
 #include "app/Fonts.h"
 #include "app/Pictures.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/ErrorReport.h"
 
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <algorithm>
+
+// Mail targets are one string each, not percent-encoded: the display name in quotes, the
+// address in angle brackets, then the subject.
+const QString TAboutBox::HomePageUrl = QStringLiteral("https://pelorin.example.org/");
+const QString TAboutBox::AuthorMail = QStringLiteral(
+    "mailto:\"Денис Воронин\" <voronin@pelorin.example.org>?subject=О программе Pelorin");
+const QString TAboutBox::DictionaryMail =
+    QStringLiteral("mailto:\"Олег Лебедев\" <lebedev@pelorin.example.org>"
+                   "?subject=Послание от пользователя программы Pelorin");
+
+namespace {
+
+const QColor kLinkBlue(0, 0, 255);
+const QColor kLinkAqua(0, 255, 255);
+
+void setTextColor(QWidget *w, const QColor &c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    w->setPalette(pal);
+}
+
+// A label at its place, at least as large as designed and never cutting its text.
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font, int x,
+              int y, int w, int h) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setFont(font);
+    const QSize hint = l->sizeHint();
+    l->setGeometry(x, y, std::max(w, hint.width()), std::max(h, hint.height()));
+    return l;
+}
+
+QLabel *linkLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
+                  int h) {
+    QFont font = pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 12);
+    font.setUnderline(true);
+    QLabel *l = label(parent, name, text, font, x, y, w, h);
+    setTextColor(l, kLinkBlue);
+    l->setCursor(Qt::PointingHandCursor);
+    l->setMouseTracking(true);
+    return l;
+}
+
+// A label whose text lies on a thin dark shadow, so that white text stays readable on the
+// button face.
+class ShadowedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font());
+        const QRect r = contentsRect();
+        const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
+        p.setPen(QColor(0, 0, 0, 140));
+        p.drawText(r.translated(1, 1), flags, text());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r, flags, text());
+    }
+};
+
+// The banner: the program's name on seven letter tiles above what it is for, on a
+// transparent ground, 180 x 55.
+QPixmap banner() {
+    QPixmap pm(180, 55);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    const QString name = QStringLiteral("PELORIN");
+    const int tile = 22, gap = 3;
+    const int left = (180 - (7 * tile + 6 * gap)) / 2;
+    QFont letters = pelorin::pixelFont(QStringLiteral("Arial"), 15, true);
+    p.setFont(letters);
+    for (int i = 0; i < name.size(); ++i) {
+        const QRectF r(left + i * (tile + gap), 3, tile, tile);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 70));
+        p.drawRoundedRect(r.translated(1.5, 1.5), 3, 3);
+        QLinearGradient fill(r.topLeft(), r.bottomLeft());
+        fill.setColorAt(0, QColor(255, 246, 214));
+        fill.setColorAt(1, QColor(232, 206, 150));
+        p.setBrush(fill);
+        p.setPen(QPen(QColor(150, 105, 40), 1));
+        p.drawRoundedRect(r, 3, 3);
+        p.setPen(QColor(90, 40, 10));
+        p.drawText(r, Qt::AlignCenter, name.mid(i, 1));
+    }
+
+    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.drawLine(QPointF(left, 32.5), QPointF(180 - left, 32.5));
+    QFont motto = pelorin::pixelFont(QStringLiteral("Arial"), 12, true, true);
+    p.setFont(motto);
+    p.setPen(QColor(0, 0, 128));
+    p.drawText(QRectF(0, 35, 180, 18), Qt::AlignCenter, QStringLiteral("слова из букв"));
+    return pm;
+}
+
+} // namespace
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(QStringLiteral("О Pelorin'е"));
     setWindowIcon(pelorin::pictures::windowIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFont(pelorin::windowFont());
-    setFixedSize(220, 90);
+    setFixedSize(298, 285);
 
-    auto *text = new QLabel(QStringLiteral("Pelorin 4 - beta"), this);
-    text->setObjectName(QStringLiteral("Version"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setGeometry(0, 14, 220, 20);
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(0, 8, 297, 241);
+    GroupBox1->setMouseTracking(true);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry(70, 52, 80, 25);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    Image1 = new QLabel(GroupBox1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(2, 15, 293, 55);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(banner());
+
+    Version = label(GroupBox1, "Version", QStringLiteral("Версия: 4.0.2"), pelorin::windowFont(),
+                    104, 80, 67, 13);
+
+    const QFont twelve = pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 12);
+    Label1 = label(GroupBox1, "Label1", QStringLiteral("Автор: Денис Воронин"), twelve, 16, 104,
+                   140, 13);
+    setTextColor(Label1, Qt::black);
+    LblEmail = linkLabel(GroupBox1, "LblEmail", QStringLiteral("e-mail"), 176, 104, 27, 13);
+    LblHomePage = linkLabel(GroupBox1, "LblHomePage", QStringLiteral("HomePage"), 232, 104, 53, 13);
+    LblDictionary = label(GroupBox1, "LblDictionary", QStringLiteral("Словарь: Олег Лебедев"),
+                          twelve, 16, 128, 146, 13);
+    LblEmailDic = linkLabel(GroupBox1, "LblEmailDic", QStringLiteral("e-mail"), 176, 128, 27, 13);
+
+    Panel1 = new QFrame(GroupBox1);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 160, 281, 73);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+
+    Comments = new ShadowedLabel(QStringLiteral("Программа для составления слов из букв\n"
+                                                "другого слова, отгадывания кроссвордов\n"
+                                                "и для игры в слова."),
+                                 Panel1);
+    Comments->setObjectName(QStringLiteral("Comments"));
+    Comments->setGeometry(1, 1, 279, 71);
+    Comments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Comments->setWordWrap(true);
+    Comments->setFont(pelorin::pixelFont(QStringLiteral("Arial"), 12, false, true));
+    setTextColor(Comments, Qt::white);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(152, 255, 138, 25);
+    OKButton->setDefault(true);
+    // The button's result comes first: the showing ends with OK once the handler has run.
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        setResult(QDialog::Accepted);
+        pelorin::guarded([this] { OKButtonClick(); });
+    });
+
+    for (QObject *o : {static_cast<QObject *>(GroupBox1), static_cast<QObject *>(LblEmail),
+                       static_cast<QObject *>(LblHomePage), static_cast<QObject *>(LblEmailDic)})
+        o->installEventFilter(this);
+}
+
+void TAboutBox::showEvent(QShowEvent *event) {
+    // Centred on the screen at the first showing; later ones keep the place it was last at.
+    if (!m_placed && !event->spontaneous()) {
+        m_placed = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            move(area.center() - QPoint(width() / 2, height() / 2));
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent *event) {
+    // No button of the box answers Esc.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TAboutBox::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == GroupBox1)
+            pelorin::guarded([this] { GroupBox1MouseMove(); });
+        else if (watched == LblHomePage)
+            pelorin::guarded([this] { LblHomePageMouseMove(); });
+        else if (watched == LblEmail)
+            pelorin::guarded([this] { LblEmailMouseMove(); });
+        else if (watched == LblEmailDic)
+            pelorin::guarded([this] { LblEmailDicMouseMove(); });
+        // Each control answers the moves over it alone; a move over a link is not passed on
+        // to the group box, which would turn the links blue again.
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && watched != GroupBox1) {
+        // A click: the left button released over the label it was pressed on.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *link = static_cast<QWidget *>(watched);
+        if (mouse->button() != Qt::LeftButton ||
+            !link->rect().contains(mouse->position().toPoint()))
+            return false;
+        if (watched == LblHomePage)
+            pelorin::guarded([this] { LblHomePageClick(); });
+        else if (watched == LblEmail)
+            pelorin::guarded([this] { LblEmailClick(); });
+        else if (watched == LblEmailDic)
+            pelorin::guarded([this] { LblEmailDicClick(); });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TAboutBox::OKButtonClick() {
+    hide();
+}
+
+void TAboutBox::openLink(const QString &target, const QString &failureText) {
+    if (!pelorin::dialogs().openUrl(target))
+        pelorin::dialogs().messageBox(this, failureText, QStringLiteral("Ошибка"),
+                                      pelorin::DialogService::Icon::Error,
+                                      pelorin::DialogService::Buttons::Ok);
+}
+
+void TAboutBox::LblHomePageClick() {
+    openLink(HomePageUrl, QStringLiteral("Не могу открыть страницу"));
+}
+
+void TAboutBox::LblEmailClick() {
+    openLink(AuthorMail, QStringLiteral("Не могу запустить почтовую программу"));
+}
+
+void TAboutBox::LblEmailDicClick() {
+    openLink(DictionaryMail, QStringLiteral("Не могу запустить почтовую программу"));
+}
+
+void TAboutBox::LblHomePageMouseMove() {
+    setTextColor(LblHomePage, kLinkAqua);
+}
+
+void TAboutBox::LblEmailMouseMove() {
+    setTextColor(LblEmail, kLinkAqua);
+}
+
+void TAboutBox::LblEmailDicMouseMove() {
+    setTextColor(LblEmailDic, kLinkAqua);
+}
+
+void TAboutBox::GroupBox1MouseMove() {
+    for (QLabel *link : {LblEmail, LblHomePage, LblEmailDic})
+        setTextColor(link, kLinkBlue);
 }

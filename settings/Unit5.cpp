@@ -1,10 +1,61 @@
 #include "settings/Unit5.h"
 
+#include "app/Controls.h"
 #include "app/Fonts.h"
 #include "app/Pictures.h"
 #include "app/Unit1.h"
+#include "platform/qt/DialogService.h"
+#include "platform/qt/ErrorReport.h"
+#include "platform/qt/QtText.h"
+#include "settings/AppearanceView.h"
 
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+
+namespace {
+
+template <typename W> W *named(W *widget, const char *name, int x, int y, int w, int h) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+// The designed sizes were made for a narrower typeface than the metric twins installed
+// here: a caption that would be cut off is set in a condensed cut of the same face, down to
+// three quarters of its width.
+void fitCaption(QPushButton *button) {
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    opt.features = QStyleOptionButton::AutoDefaultButton;
+    const int room =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width() - 6;
+    QFont font = button->font();
+    for (int stretch = 95;
+         stretch >= 75 && QFontMetrics(font).horizontalAdvance(button->text()) > room;
+         stretch -= 5) {
+        font.setStretch(stretch);
+        button->setFont(font);
+    }
+}
+
+} // namespace
+
+bool TColorDialog::Execute(QWidget *parent) {
+    const auto chosen = pelorin::dialogs().chooseColor(parent, pelorin::colorOf(Color));
+    if (!chosen || !chosen->isValid())
+        return false;
+    Color = pelorin::colorValueOf(*chosen);
+    return true;
+}
 
 TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FrmOptions"));
@@ -14,14 +65,136 @@ TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(pelorin::windowFont());
     setFixedSize(298, 255);
+    // At the first showing; later showings keep the place the dialog was last at.
+    move(253, 162);
 
-    auto *ok = new QPushButton(QStringLiteral("ОК"), this);
-    ok->setObjectName(QStringLiteral("OkBtn"));
-    ok->setGeometry(110, 225, 75, 25);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    GroupBox1 = named(new QGroupBox(QStringLiteral("Вид"), this), "GroupBox1", 0, 0, 297, 225);
+
+    auto button = [this](const char *name, const QString &caption, int x, int y, int w) {
+        return named(new QPushButton(caption, GroupBox1), name, x, y, w, 31);
+    };
+    rvclr = button("rvclr", QStringLiteral("Фон окошка \"Готовые слова\" ..."), 8, 27, 187);
+    resclr = button("resclr", QStringLiteral("Фон окошка \"Исходное слово\" ..."), 8, 64, 187);
+    // The "C" after the inner quote is the Latin capital letter, as in the designed caption.
+    Gameclr = button("Gameclr", QStringLiteral("Фон окошка \"Cлова игрока\" ..."), 8, 101, 187);
+    RVFNT = button("RVFNT", QStringLiteral("Цвет шрифта ..."), 203, 27, 86);
+    RESFNT = button("RESFNT", QStringLiteral("Цвет шрифта ..."), 203, 64, 86);
+    GAMEFNT = button("GAMEFNT", QStringLiteral("Цвет шрифта ..."), 203, 101, 86);
+
+    Label1 = named(new QLabel(QStringLiteral("Шрифр вышеперечисленных окошек:"), GroupBox1),
+                   "Label1", 15, 149, 188, 13);
+    // As wide as its text needs, as a label sized to its caption is.
+    Label1->resize(std::max(188, Label1->sizeHint().width()), 13);
+
+    FontPicker = named(new QComboBox(GroupBox1), "FontPicker", 8, 163, 186, 20);
+    FontPicker->setEditable(false);
+    FontPicker->addItems(pelorin::installedFontNames());
+    FontPicker->setCurrentIndex(
+        FontPicker->findText(QStringLiteral("Arial"), Qt::MatchFixedString));
+
+    // The bevels lie under the buttons they frame, one pixel wider on each side.
+    Bevel1 = named(new TBevel(TBevel::Shape::Box, TBevel::Style::Lowered, this), "Bevel1", 124, 229,
+                   85, 25);
+    Bevel2 = named(new TBevel(TBevel::Shape::Box, TBevel::Style::Lowered, this), "Bevel2", 214, 229,
+                   84, 25);
+    OkBtn = named(new QPushButton(QStringLiteral("ОК"), this), "OkBtn", 125, 230, 83, 24);
+    OkBtn->setDefault(true);
+    CancelBtn =
+        named(new QPushButton(QStringLiteral("Отмена"), this), "CancelBtn", 215, 230, 82, 24);
+
+    for (QPushButton *b : {rvclr, resclr, Gameclr, RVFNT, RESFNT, GAMEFNT})
+        fitCaption(b);
+
+    auto on = [this](void (TFrmOptions::*handler)()) {
+        return [this, handler] { pelorin::guarded([&] { (this->*handler)(); }); };
+    };
+    connect(rvclr, &QPushButton::clicked, this, on(&TFrmOptions::rvclrClick));
+    connect(resclr, &QPushButton::clicked, this, on(&TFrmOptions::resclrClick));
+    connect(Gameclr, &QPushButton::clicked, this, on(&TFrmOptions::GameclrClick));
+    connect(RVFNT, &QPushButton::clicked, this, on(&TFrmOptions::RVFNTClick));
+    connect(RESFNT, &QPushButton::clicked, this, on(&TFrmOptions::RESFNTClick));
+    connect(GAMEFNT, &QPushButton::clicked, this, on(&TFrmOptions::GAMEFNTClick));
+    // "ОК" closes the dialog with the result OK also when writing the file failed: the error
+    // report comes first, over the dialog, then the dialog closes.
+    connect(OkBtn, &QPushButton::clicked, this, [this] {
+        pelorin::guarded([this] { OkBtnClick(); });
+        accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-// The settings step of the main window's creation: the word boxes keep the looks they were
-// built with until the settings file is read here.
-void TForm1::ApplyStartupSettings() {}
+void TFrmOptions::showEvent(QShowEvent *event) {
+    // Restoring the minimised dialog is no new showing.
+    if (!event->spontaneous())
+        pelorin::guarded([this] { FormShow(); });
+    QDialog::showEvent(event);
+}
+
+void TFrmOptions::keyPressEvent(QKeyEvent *event) {
+    // No button of the dialog answers Esc.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFrmOptions::FormShow() {
+    DialogSettings = pelorin::ReadAppearanceSettings(pelorin::settingsFilePath());
+    pelorin::setCaptionColor(rvclr, DialogSettings.RVColor);
+    pelorin::setCaptionColor(resclr, DialogSettings.RESColor);
+    pelorin::setCaptionColor(Gameclr, DialogSettings.GameColor);
+    pelorin::setCaptionColor(RVFNT, DialogSettings.RVFont);
+    pelorin::setCaptionColor(RESFNT, DialogSettings.RESFont);
+    pelorin::setCaptionColor(GAMEFNT, DialogSettings.GameFont);
+    // No entry matches an empty or unknown name: the list then shows nothing.
+    const QString name = pelorin::toQString(DialogSettings.FontName);
+    FontPicker->setCurrentIndex(name.isEmpty() ? -1
+                                               : FontPicker->findText(name, Qt::MatchFixedString));
+}
+
+void TFrmOptions::chooseColor(std::int32_t &value, QPushButton *button) {
+    ClrDlg.Execute(this);
+    value = ClrDlg.Color;
+    pelorin::setCaptionColor(button, value);
+}
+
+void TFrmOptions::rvclrClick() {
+    chooseColor(DialogSettings.RVColor, rvclr);
+}
+
+void TFrmOptions::resclrClick() {
+    chooseColor(DialogSettings.RESColor, resclr);
+}
+
+void TFrmOptions::GameclrClick() {
+    chooseColor(DialogSettings.GameColor, Gameclr);
+}
+
+void TFrmOptions::RVFNTClick() {
+    chooseColor(DialogSettings.RVFont, RVFNT);
+}
+
+void TFrmOptions::RESFNTClick() {
+    chooseColor(DialogSettings.RESFont, RESFNT);
+}
+
+void TFrmOptions::GAMEFNTClick() {
+    chooseColor(DialogSettings.GameFont, GAMEFNT);
+}
+
+void TFrmOptions::OkBtnClick() {
+    // Every entry of the list is a name code page 1251 can hold.
+    DialogSettings.FontName = FontPicker->currentIndex() < 0
+                                  ? std::string()
+                                  : pelorin::toCp1251Lossless(FontPicker->currentText());
+    pelorin::WriteAppearanceSettings(pelorin::settingsFilePath(), DialogSettings);
+    if (m_form)
+        pelorin::applyAppearance(*m_form, DialogSettings);
+}
+
+// The settings step of the main window's creation, after the dictionary has been loaded.
+void TForm1::ApplyStartupSettings() {
+    AppearanceSettings = pelorin::ReadAppearanceSettings(pelorin::settingsFilePath());
+    pelorin::applyAppearance(*this, AppearanceSettings);
+}

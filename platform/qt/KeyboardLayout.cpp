@@ -64,7 +64,7 @@ void KeyboardLayout::setRussian(bool on) {
     if (m_russian == on)
         return;
     m_russian = on;
-    emit layoutChanged(on);
+    Q_EMIT layoutChanged(on);
 }
 
 void KeyboardLayout::registerField(QWidget *field) {

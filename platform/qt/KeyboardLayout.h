@@ -37,7 +37,7 @@ public:
     // The Russian character on the key that yields `latin` in the US layout, or `latin`.
     static QChar russianFor(QChar latin);
 
-signals:
+Q_SIGNALS:
     void layoutChanged(bool russian);
 
 protected:

@@ -50,7 +50,7 @@ private:
 
 class TestLargeDictionary : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void initTestCase() {
         if (!QFile::exists(QString::fromLocal8Bit(kForms)))
             QSKIP("the list of word forms has not been built (target pelorin-forms)");

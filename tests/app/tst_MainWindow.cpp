@@ -81,7 +81,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(form().ToolButton3->isEnabled(), form().MnuMake->isEnabled());
     }
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<WorkDir>();
         writeWords({"аба", "АБ", "кот", "ток"});
@@ -384,7 +384,7 @@ private slots:
         });
         pressKey(f.TxtRes, Qt::Key_F1);
         QCOMPARE(modal, static_cast<QWidget *>(&box));
-        QCOMPARE(box.windowTitle(), QStringLiteral("О программе"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("О Pelorin'е"));
         QVERIFY(!box.isVisible());
     }
 

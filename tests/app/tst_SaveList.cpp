@@ -28,7 +28,7 @@ class TestSaveList : public QObject {
         typeText(m_form->TxtRes, source + QLatin1Char('\n'));
     }
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<WorkDir>();
         writeWords({"кот", "ток", "окно", "кто"});

@@ -100,7 +100,7 @@ QApplication &app() {
 
 class TestStartup : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void startsWithTheDictionary_data() {
         QTest::addColumn<bool>("sendExists");
         QTest::newRow("send.txt missing") << false;

@@ -70,7 +70,7 @@ class TestWordMaking : public QObject {
     std::unique_ptr<FakeDialogService> m_fake;
     std::unique_ptr<TForm1> m_form;
 
-private slots:
+private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<WorkDir>();
         writeWords(kDictionary);

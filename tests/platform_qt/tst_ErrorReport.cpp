@@ -9,7 +9,7 @@ using pelorin::test::FakeDialogService;
 
 class TestErrorReport : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void fullStopRule_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");

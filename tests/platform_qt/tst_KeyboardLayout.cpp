@@ -40,7 +40,7 @@ KeyboardLayout &layout() {
 
 class TestKeyboardLayout : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void init() {
         layout().activateRussian();
         m_field = std::make_unique<RecordingEdit>();

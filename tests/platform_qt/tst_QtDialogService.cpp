@@ -57,7 +57,7 @@ DialogService::SaveRequest saveRequest(const QString &initialName = QString()) {
 
 class TestQtDialogService : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // Runs first, before the translation is installed: our own texts stand in.
     void buttonsAreRussianWithoutQtsTranslation() {
         auto box = QtDialogService::buildMessageBox(nullptr, QStringLiteral("Добавить слово?"),

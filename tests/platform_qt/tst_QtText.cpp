@@ -11,7 +11,7 @@ using namespace pelorin;
 
 class TestQtText : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void everyByteSurvivesTheRoundTrip() {
         std::string all;
         for (int b = 0; b < 256; ++b)

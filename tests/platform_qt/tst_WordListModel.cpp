@@ -34,7 +34,7 @@ WordList numberedWords(std::int32_t n) {
 
 class TestWordListModel : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void showsSlotsOneToHighest() {
         WordList words(5);
         words.set(1, cp("кот"));

@@ -62,7 +62,7 @@ std::optional<QString> FakeDialogService::getSaveFileName(QWidget *, const SaveR
     saveRequests.push_back(request);
     if (saveAnswers.empty())
         return std::nullopt;
-    auto name = saveAnswers.front();
+    std::optional<QString> name = std::move(saveAnswers.front());
     saveAnswers.pop_front();
     return name;
 }

@@ -1,0 +1,155 @@
+#include "settings/AppearanceView.h"
+
+#include "app/Unit1.h"
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListView>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace pelorin {
+namespace {
+
+struct SystemColor {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// The system's colour scheme, numbered as the colour values number it, in the roles of
+// Qt's palette that play the same part.
+constexpr std::array<SystemColor, 31> kSystemColors{{
+    {QPalette::Active, QPalette::Button},          // 0 scroll bar
+    {QPalette::Active, QPalette::Dark},            // 1 desktop
+    {QPalette::Active, QPalette::Highlight},       // 2 active caption
+    {QPalette::Inactive, QPalette::Mid},           // 3 inactive caption
+    {QPalette::Active, QPalette::Window},          // 4 menu
+    {QPalette::Active, QPalette::Base},            // 5 window
+    {QPalette::Active, QPalette::Shadow},          // 6 window frame
+    {QPalette::Active, QPalette::WindowText},      // 7 menu text
+    {QPalette::Active, QPalette::Text},            // 8 window text
+    {QPalette::Active, QPalette::HighlightedText}, // 9 caption text
+    {QPalette::Active, QPalette::Button},          // 10 active border
+    {QPalette::Inactive, QPalette::Button},        // 11 inactive border
+    {QPalette::Active, QPalette::Dark},            // 12 application workspace
+    {QPalette::Active, QPalette::Highlight},       // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText}, // 14 highlighted text
+    {QPalette::Active, QPalette::Button},          // 15 button face
+    {QPalette::Active, QPalette::Dark},            // 16 button shadow
+    {QPalette::Disabled, QPalette::Text},          // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},      // 18 button text
+    {QPalette::Inactive, QPalette::Midlight},      // 19 inactive caption text
+    {QPalette::Active, QPalette::Light},           // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},          // 21 dark 3D shadow
+    {QPalette::Active, QPalette::Midlight},        // 22 3D light
+    {QPalette::Active, QPalette::ToolTipText},     // 23 tool-tip text
+    {QPalette::Active, QPalette::ToolTipBase},     // 24 tool-tip background
+    {QPalette::Active, QPalette::NoRole},          // 25 not used by the system
+    {QPalette::Active, QPalette::Link},            // 26 hot-tracked item
+    {QPalette::Active, QPalette::Highlight},       // 27 active caption gradient
+    {QPalette::Inactive, QPalette::Mid},           // 28 inactive caption gradient
+    {QPalette::Active, QPalette::Highlight},       // 29 menu highlight
+    {QPalette::Active, QPalette::Window},          // 30 menu bar
+}};
+
+void setColors(QWidget *w, QPalette::ColorRole role, const QColor &c) {
+    QPalette pal = w->palette();
+    pal.setColor(role, c);
+    w->setPalette(pal);
+}
+
+void setFamily(QWidget *w, const QString &family) {
+    QFont f = w->font();
+    f.setFamily(family);
+    w->setFont(f);
+}
+
+} // namespace
+
+QColor colorOf(std::int32_t value) {
+    if (colorvalue::isSystemColor(value)) {
+        const auto n = static_cast<std::size_t>(colorvalue::systemColorNumber(value));
+        // The system answers black for a number it does not know.
+        if (n >= kSystemColors.size() || kSystemColors[n].role == QPalette::NoRole)
+            return QColor(0, 0, 0);
+        return QApplication::palette().color(kSystemColors[n].group, kSystemColors[n].role);
+    }
+    return QColor(colorvalue::red(value), colorvalue::green(value), colorvalue::blue(value));
+}
+
+std::int32_t colorValueOf(const QColor &color) {
+    const QColor c = color.toRgb();
+    return colorvalue::rgb(c.red(), c.green(), c.blue());
+}
+
+void setCaptionColor(QWidget *widget, std::int32_t value) {
+    const QColor c = colorOf(value);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::ButtonText, c);
+    pal.setColor(QPalette::WindowText, c);
+    widget->setPalette(pal);
+}
+
+void applyAppearance(TForm1 &form, const AppearanceSettings &s) {
+    const std::array<std::pair<QWidget *, std::int32_t>, 6> backgrounds{{
+        {form.ListWord, s.RVColor},
+        {form.WordContainer, s.RVColor},
+        {form.TxtRes, s.RESColor},
+        {form.WordGame, s.RESColor},
+        {form.GameTxt, s.GameColor},
+        {form.GameWords, s.GameColor},
+    }};
+    for (const auto &[box, value] : backgrounds)
+        setColors(box, QPalette::Base, colorOf(value));
+
+    const std::array<std::pair<QWidget *, std::int32_t>, 6> texts{{
+        {form.ListWord, s.RVFont},
+        {form.WordContainer, s.RVFont},
+        {form.TxtRes, s.RESFont},
+        {form.WordGame, s.RESFont},
+        {form.GameTxt, s.GameFont},
+        {form.GameWords, s.GameFont},
+    }};
+    for (const auto &[box, value] : texts)
+        setColors(box, QPalette::Text, colorOf(value));
+
+    if (s.FontName.empty())
+        return;
+    const QString family = toQString(s.FontName);
+    for (QWidget *box :
+         {static_cast<QWidget *>(form.ListWord), static_cast<QWidget *>(form.WordContainer),
+          static_cast<QWidget *>(form.TxtRes), static_cast<QWidget *>(form.WordGame),
+          static_cast<QWidget *>(form.GameTxt), static_cast<QWidget *>(form.GameWords)})
+        setFamily(box, family);
+}
+
+QStringList installedFontNames() {
+    QStringList names;
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (!QFontDatabase::isPrivateFamily(family) && toCp1251(family))
+            names << family;
+    }
+    static const std::array<std::pair<const char *, const char *>, 3> twins{{
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    }};
+    for (const auto &[windowsName, twin] : twins) {
+        const QString name = QLatin1String(windowsName);
+        if (families.contains(QLatin1String(twin)) && !names.contains(name, Qt::CaseInsensitive))
+            names << name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    names.removeDuplicates();
+    return names;
+}
+
+} // namespace pelorin

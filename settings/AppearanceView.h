@@ -1,0 +1,37 @@
+#pragma once
+
+#include "settings/AppearanceSettings.h"
+
+#include <QColor>
+#include <QStringList>
+#include <cstdint>
+
+class QWidget;
+class TForm1;
+
+// Where the appearance settings meet the widgets.
+namespace pelorin {
+
+// The colour a colour value stands for: an RGB value as it is, a system colour number as
+// the application's palette gives the matching role at this moment.
+QColor colorOf(std::int32_t value);
+
+// The RGB colour value of a colour (its alpha is ignored).
+std::int32_t colorValueOf(const QColor &color);
+
+// Sets the text colour (the text of a button or a label) of `widget` to `value`.
+void setCaptionColor(QWidget *widget, std::int32_t value);
+
+// Applies the seven values to the main window's six word boxes: first every background,
+// then every text colour, then every typeface (an empty typeface name changes none).
+//   ListWord, WordContainer: RVColor, RVFont;  TxtRes, WordGame: RESColor, RESFont;
+//   GameTxt, GameWords: GameColor, GameFont.
+void applyAppearance(TForm1 &form, const AppearanceSettings &settings);
+
+// The names of the fonts installed for the screen, in alphabetical order: the font
+// families that code page 1251 can name (the settings file could not hold the others), and
+// the Windows names "Arial", "Times New Roman" and "Courier New" where their metric twins
+// (Liberation Sans, Serif, Mono) are installed, since those render for them.
+QStringList installedFontNames();
+
+} // namespace pelorin

@@ -1,0 +1,335 @@
+#include "editor/EditorDocument.h"
+#include "platform/InOutError.h"
+#include "platform/LocaleCompare.h"
+#include "tests/support/Files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace pelorin;
+using namespace pelorin::editor;
+using pelorin::test::cp;
+using pelorin::test::readFile;
+using pelorin::test::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+V cps(std::initializer_list<const char *> utf8) {
+    V out;
+    for (const char *s : utf8)
+        out.push_back(cp(s));
+    return out;
+}
+
+std::string crlf(const V &lines) {
+    std::string out;
+    for (const auto &l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+// Sorted mode done literally: each line goes before the first entry that compares greater,
+// and with `dropEqual` a line equal to an entry present is not added.
+V insertOneByOne(const V &lines, bool dropEqual) {
+    V list;
+    for (const auto &line : lines) {
+        if (dropEqual && std::any_of(list.begin(), list.end(), [&](const std::string &e) {
+                return locale::CompareStringA(e, line) == 0;
+            }))
+            continue;
+        auto at = std::find_if(list.begin(), list.end(), [&](const std::string &e) {
+            return locale::CompareStringA(e, line) > 0;
+        });
+        list.insert(at, line);
+    }
+    return list;
+}
+
+// Words from a small alphabet, so that case twins, Ё/Е pairs, blanks, Latin letters,
+// punctuation and empty lines come up often.
+V randomWords(std::mt19937 &rng, std::size_t n) {
+    const std::string alphabet = cp("аАбБеЕёЁжЖяЯьЪ") + "aAzZ0 -'*?\x98";
+    V out;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::string w;
+        const std::size_t len = rng() % 5;
+        for (std::size_t k = 0; k < len; ++k)
+            w += alphabet[rng() % alphabet.size()];
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::string errorOf(const std::function<void()> &op) {
+    try {
+        op();
+    } catch (const InOutError &e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+// EditorDocument is not movable; tests open in place.
+#define OPEN(doc, words, newWords)                                                                 \
+    writeFile("Words.txt", crlf(words));                                                           \
+    writeFile("send.txt", crlf(newWords));                                                         \
+    EditorDocument doc;                                                                            \
+    doc.open()
+
+TEST(LocaleOrder, SortingByKeysGivesTheComparisonsOrder) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 40; ++round) {
+        V words = randomWords(rng, 1 + rng() % 60);
+        V expected = words;
+        std::stable_sort(expected.begin(), expected.end(), locale::lessThan);
+        V sorted = words;
+        sortInLocaleOrder(sorted);
+        ASSERT_EQ(sorted, expected) << "round " << round;
+        EXPECT_TRUE(isInLocaleOrder(sorted));
+        // The one-by-one insertion of sorted mode puts each word after its equals: the same.
+        EXPECT_EQ(sorted, insertOneByOne(words, false));
+        EXPECT_EQ(sortedWithoutDuplicates(words), insertOneByOne(words, true)) << "round " << round;
+    }
+}
+
+TEST(LocaleOrder, HalvingSearchesAgreeWithTheComparison) {
+    std::mt19937 rng(12);
+    V list = randomWords(rng, 200);
+    sortInLocaleOrder(list);
+    for (const std::string &w : randomWords(rng, 200)) {
+        std::size_t lower = 0, upper = 0;
+        for (const auto &e : list) {
+            lower += locale::CompareStringA(e, w) < 0;
+            upper += locale::CompareStringA(e, w) <= 0;
+        }
+        EXPECT_EQ(lowerBound(list, w), lower);
+        EXPECT_EQ(upperBound(list, w), upper);
+    }
+}
+
+TEST(EditorDocument, OpenReadsEveryLineAndSortsTheDictionary) {
+    // Any line end ends a line; a blank line is an empty entry; duplicates stay; byte 26 is
+    // an ordinary character; a byte 0 ends the text.
+    writeFile("Words.txt",
+              cp("кот\nАБА\r\rток\r\nкот\nё\x1a\n\nаб\r\n") + std::string("\0x\r\n", 4));
+    writeFile("send.txt", cp("ТОК\r\nток\r\nАБ\r\n\r\n\r\n"));
+    EditorDocument doc;
+    doc.open();
+    EXPECT_TRUE(doc.isOpen());
+    EXPECT_FALSE(doc.hasUnsavedChanges());
+    EXPECT_EQ(doc.words(),
+              (V{"", "", cp("аб"), cp("АБА"), cp("ё\x1a"), cp("кот"), cp("кот"), cp("ток")}));
+    // Equal lines of "send.txt" become one entry, the first of them.
+    EXPECT_EQ(doc.newWords(), (V{"", cp("АБ"), cp("ТОК")}));
+}
+
+TEST(EditorDocument, AFileAlreadyInOrderKeepsItsOrderAmongEqualWords) {
+    // Case twins compare equal and stay as the file has them; Ё and Е are different letters.
+    const V words = cps({"", "еж", "ЕЖ", "Еж", "ёж", "ЁЖ", "ёж"});
+    ASSERT_TRUE(isInLocaleOrder(words));
+    OPEN(doc, words, {});
+    EXPECT_EQ(doc.words(), words);
+}
+
+TEST(EditorDocument, OpenFailsWithTheFileNameAndLeavesNoLists) {
+    writeFile("Words.txt", cp("кот\r\n"));
+    EditorDocument doc;
+    EXPECT_EQ(errorOf([&] { doc.open(); }), "Не могу открыть файл send.txt");
+    EXPECT_FALSE(doc.isOpen());
+    EXPECT_EQ(doc.add(cp("ТОК")).status, EditorDocument::AddStatus::NotOpen);
+    EXPECT_FALSE(doc.remove(0));
+    EXPECT_FALSE(doc.find(cp("кот")));
+    // Saving a document that was never read must not empty the files.
+    doc.save();
+    EXPECT_EQ(readFile("Words.txt"), cp("кот\r\n"));
+    EXPECT_FALSE(fs::exists("send.txt"));
+
+    fs::remove("Words.txt");
+    writeFile("send.txt", "");
+    EXPECT_EQ(errorOf([&] { doc.open(); }), "Не могу открыть файл words.txt");
+}
+
+TEST(EditorDocument, AddPutsTheWordAtItsPlaceInBothLists) {
+    OPEN(doc, cps({"", "АБА", "КОТ", "ТОК"}), cps({"ТОК"}));
+    const auto r = doc.add(cp("КИТ"));
+    EXPECT_EQ(r.status, EditorDocument::AddStatus::Added);
+    EXPECT_EQ(r.index, 2u);
+    EXPECT_EQ(doc.words(), cps({"", "АБА", "КИТ", "КОТ", "ТОК"}));
+    EXPECT_EQ(doc.newWords(), cps({"КИТ", "ТОК"}));
+    EXPECT_TRUE(doc.hasUnsavedChanges());
+
+    // Anything else goes in as it is: blanks, digits, Latin letters.
+    EXPECT_EQ(doc.add(cp("Я 2 W")).index, 5u);
+    EXPECT_EQ(doc.add(cp("Ё")).status, EditorDocument::AddStatus::Added);
+}
+
+TEST(EditorDocument, AddRefusesTheEmptyWordAndEqualWords) {
+    struct Case {
+        const char *word;
+        EditorDocument::AddStatus status;
+    } cases[] = {
+        {"", EditorDocument::AddStatus::Empty},
+        {"ток", EditorDocument::AddStatus::AlreadyPresent}, // case ignored
+        {"ТоК", EditorDocument::AddStatus::AlreadyPresent},
+        {"ЁЖ", EditorDocument::AddStatus::Added}, // Ё is not Е
+    };
+    for (const auto &c : cases) {
+        OPEN(doc, cps({"ЕЖ", "ТОК"}), cps({"ЁЖ"}));
+        EXPECT_EQ(doc.add(cp(c.word)).status, c.status) << c.word;
+        if (c.status != EditorDocument::AddStatus::Added) {
+            EXPECT_EQ(doc.words(), cps({"ЕЖ", "ТОК"}));
+            EXPECT_FALSE(doc.hasUnsavedChanges());
+        } else {
+            EXPECT_EQ(doc.words(), cps({"ЕЖ", "ЁЖ", "ТОК"}));
+            // Already in EditorNewWords: not added there twice.
+            EXPECT_EQ(doc.newWords(), cps({"ЁЖ"}));
+        }
+    }
+}
+
+TEST(EditorDocument, AddRefusesAWordThatWouldNotStayOneLine) {
+    OPEN(doc, cps({"АБА"}), {});
+    for (const std::string &w :
+         {cp("КИ") + "\n" + cp("Т"), cp("КИТ") + "\r", std::string(1, '\0') + cp("КИТ")})
+        EXPECT_EQ(doc.add(w).status, EditorDocument::AddStatus::NotOneLine);
+    EXPECT_EQ(doc.words(), cps({"АБА"}));
+    EXPECT_TRUE(doc.newWords().empty());
+    EXPECT_FALSE(doc.hasUnsavedChanges());
+}
+
+TEST(EditorDocument, RemoveDeletesOneEntryAndNothingBeyondTheList) {
+    OPEN(doc, cps({"АБА", "КОТ", "КОТ", "ТОК"}), {});
+    EXPECT_FALSE(doc.remove(4));
+    EXPECT_FALSE(doc.hasUnsavedChanges());
+    EXPECT_TRUE(doc.remove(1));
+    EXPECT_EQ(doc.words(), cps({"АБА", "КОТ", "ТОК"}));
+    EXPECT_TRUE(doc.hasUnsavedChanges());
+    while (doc.count() > 0)
+        EXPECT_TRUE(doc.remove(doc.count() - 1));
+    EXPECT_FALSE(doc.remove(0));
+    EXPECT_EQ(doc.word(0), "");
+    EXPECT_EQ(doc.lowerCasedWord(0), "");
+}
+
+TEST(EditorDocument, FindIgnoresCaseAndFindsTheFirstOfEqualEntries) {
+    OPEN(doc, cps({"", "", "АБА", "кот", "КОТ", "ТОК"}), {});
+    EXPECT_EQ(doc.find(cp("Кот")), 3u);
+    EXPECT_EQ(doc.find(cp("аба")), 2u);
+    EXPECT_EQ(doc.find(""), 0u); // the first empty entry
+    EXPECT_EQ(doc.find(cp("КИТ")), std::nullopt);
+    EXPECT_EQ(doc.find(cp("ТОК ")), std::nullopt);
+    EXPECT_EQ(doc.lowerCasedWord(5), cp("ток"));
+
+    OPEN(noBlanks, cps({"АБА"}), {});
+    EXPECT_EQ(noBlanks.find(""), std::nullopt);
+}
+
+TEST(EditorDocument, SaveWritesBothListsInOrderWithCrLf) {
+    // LF-only line ends in, CR LF out; blank lines together at the top; duplicates kept;
+    // the file keeps its name "Words.txt".
+    writeFile("Words.txt", cp("ток\nкот\n\nкот\n"));
+    writeFile("send.txt", cp("ТОК\nток\n"));
+    EditorDocument doc;
+    doc.open();
+    doc.add(cp("ЮГ"));
+    doc.save();
+    EXPECT_FALSE(doc.hasUnsavedChanges());
+    EXPECT_EQ(readFile("Words.txt"), cp("\r\nкот\r\nкот\r\nток\r\nЮГ\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ТОК\r\nЮГ\r\n"));
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (V{"Words.txt", "send.txt"}));
+}
+
+TEST(EditorDocument, AWordAddedAndDeletedBeforeSavingStaysInSendTxt) {
+    OPEN(doc, cps({"АБА", "ТОК"}), {});
+    const auto r = doc.add(cp("КИТ"));
+    doc.remove(r.index);
+    doc.save();
+    EXPECT_EQ(readFile("Words.txt"), cp("АБА\r\nТОК\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("КИТ\r\n"));
+}
+
+TEST(EditorDocument, DeletingEveryWordSavesEmptyFiles) {
+    OPEN(doc, cps({"АБА"}), {});
+    doc.remove(0);
+    doc.save();
+    EXPECT_EQ(readFile("Words.txt"), "");
+    EXPECT_EQ(readFile("send.txt"), "");
+}
+
+TEST(EditorDocument, AFailedSaveKeepsTheChangesUnsaved) {
+    // A folder where a file should be cannot be replaced, even by root.
+    {
+        OPEN(doc, cps({"АБА"}), cps({"АБА"}));
+        doc.add(cp("КИТ"));
+        fs::remove("send.txt");
+        fs::create_directory("send.txt");
+        EXPECT_EQ(errorOf([&] { doc.save(); }), "Не могу создать файл send.txt");
+        EXPECT_TRUE(doc.hasUnsavedChanges());
+        // "words.txt" comes first and has been written.
+        EXPECT_EQ(readFile("Words.txt"), cp("АБА\r\nКИТ\r\n"));
+        fs::remove("send.txt");
+    }
+    {
+        OPEN(doc, cps({"АБА"}), cps({"АБА"}));
+        doc.add(cp("КИТ"));
+        fs::remove("Words.txt");
+        fs::create_directory("words.txt");
+        EXPECT_EQ(errorOf([&] { doc.save(); }), "Не могу создать файл words.txt");
+        EXPECT_TRUE(doc.hasUnsavedChanges());
+        EXPECT_EQ(readFile("send.txt"), cp("АБА\r\n"));
+    }
+}
+
+TEST(EditorDocument, CloseFreesTheListsAndOpenReadsTheFilesAgain) {
+    OPEN(doc, cps({"АБА"}), {});
+    doc.add(cp("КИТ"));
+    doc.close();
+    EXPECT_FALSE(doc.isOpen());
+    EXPECT_FALSE(doc.hasUnsavedChanges());
+    EXPECT_EQ(doc.count(), 0u);
+    doc.open();
+    EXPECT_EQ(doc.words(), cps({"АБА"}));
+    EXPECT_TRUE(doc.newWords().empty());
+}
+
+// The observer hears of every change with the index it concerns, before and after.
+TEST(EditorDocument, TheObserverFollowsEveryChange) {
+    struct Log : EditorDocument::Observer {
+        std::vector<std::string> events;
+        const EditorDocument *doc = nullptr;
+        void note(const char *what, std::size_t i) {
+            events.push_back(std::string(what) + std::to_string(i) + "/" +
+                             std::to_string(doc->count()));
+        }
+        void wordsAboutToBeReset() override { note("reset?", 0); }
+        void wordsReset() override { note("reset", 0); }
+        void wordAboutToBeInserted(std::size_t i) override { note("ins?", i); }
+        void wordInserted(std::size_t i) override { note("ins", i); }
+        void wordAboutToBeRemoved(std::size_t i) override { note("rem?", i); }
+        void wordRemoved(std::size_t i) override { note("rem", i); }
+    } log;
+    writeFile("Words.txt", crlf(cps({"АБА", "ТОК"})));
+    writeFile("send.txt", "");
+    EditorDocument doc;
+    log.doc = &doc;
+    doc.setObserver(&log);
+    doc.open();
+    doc.add(cp("КИТ"));
+    doc.add(cp("кит"));
+    doc.remove(0);
+    doc.remove(7);
+    doc.close();
+    EXPECT_EQ(log.events, (V{"reset?0/0", "reset0/2", "ins?1/2", "ins1/3", "rem?0/3", "rem0/2",
+                             "reset?0/2", "reset0/0"}));
+}

@@ -1,0 +1,520 @@
+// The word game as a player drives it: starting on a source word, turns that are accepted or
+// refused, unknown words, the end of a game, giving up, the difficulty, leaving game mode, and
+// what a file that cannot be read or written does to a game.
+#include "app/Controls.h"
+#include "app/Unit1.h"
+#include "platform/Random.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/qtsupport/FakeDialogService.h"
+#include "tests/qtsupport/Typing.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+
+using namespace pelorin;
+using namespace pelorin::test;
+using Icon = DialogService::Icon;
+using Buttons = DialogService::Buttons;
+using Answer = DialogService::Answer;
+
+Q_DECLARE_METATYPE(DialogService::Icon)
+
+namespace {
+
+// From the source КОТ the dictionary builds КОТ (the source itself), КТО, ОК, ТО and ТОК:
+// the count is 5 and the computer's candidates are КТО, ОК, ТО, ТОК in this order. ОТ, О and
+// Т can be built but are not in the dictionary; КИТ and КОК cannot be built.
+const QStringList kWords = {"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК"};
+
+// Draws scripted values; 0 once the script is used up.
+class ScriptedRandom : public RandomSource {
+public:
+    std::deque<std::int32_t> draws;
+    std::vector<std::int32_t> ranges;
+    int reseeds = 0;
+
+    void reseedFromClock() override { ++reseeds; }
+    std::int32_t next(std::int32_t range) override {
+        ranges.push_back(range);
+        if (draws.empty())
+            return 0;
+        const std::int32_t r = draws.front();
+        draws.pop_front();
+        return r;
+    }
+};
+
+// What the window showed while a message box was up.
+struct Seen {
+    QString text;
+    QString score;
+    QString playerWords;
+    QString computerWords;
+};
+
+} // namespace
+
+class TestGamePanel : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<FakeDialogService> m_fake;
+    std::unique_ptr<TForm1> m_form;
+    ScriptedRandom m_random;
+    std::vector<Seen> m_seen;
+
+    TForm1 &form() { return *m_form; }
+
+    QWidget *focused() const { return QApplication::focusWidget(); }
+
+    void chooseLevel(int level) { QTest::mouseClick(form().RadioDif->item(level), Qt::LeftButton); }
+
+    // Types the source word and presses Enter.
+    void start(const QString &source) {
+        QTest::mouseClick(form().WordGame, Qt::LeftButton);
+        typeText(form().WordGame, source + QLatin1Char('\n'));
+    }
+
+    // Types a word over the selected text of the entry and presses Enter; a leading "+"
+    // answers Yes to the question whether to add the word.
+    void play(QString word) {
+        if (word.startsWith(QLatin1Char('+'))) {
+            m_fake->answer(Answer::Yes);
+            word.remove(0, 1);
+        }
+        typeText(form().GameTxt, word + QLatin1Char('\n'));
+    }
+
+    void verifyBox(const QString &text, const QString &caption, Icon icon, Buttons buttons) {
+        const auto *box = m_fake->lastMessageBox();
+        QVERIFY(box);
+        QCOMPARE(box->text, text);
+        QCOMPARE(box->caption, caption);
+        QCOMPARE(box->icon, icon);
+        QCOMPARE(box->buttons, buttons);
+    }
+
+    // Idle in game mode: no game runs and BitBtn1 starts one.
+    void verifyIdle() {
+        TForm1 &f = form();
+        QVERIFY(f.GameStatus->isVisible());
+        QVERIFY(!f.GameGroup->isEnabled());
+        QVERIFY(f.BitBtn1->isEnabled());
+        QVERIFY(f.isDefaultButton(f.BitBtn1));
+        QVERIFY(!f.GiveUpBtn->isEnabled());
+        QCOMPARE(f.LblScore->text(), QStringLiteral("0:0"));
+        QCOMPARE(f.GameWords->toPlainText(), QString());
+        QCOMPARE(f.WordContainer->toPlainText(), QString());
+        QCOMPARE(f.GameTxt->text(), QString());
+    }
+
+    void verifyRunning(const QString &source) {
+        TForm1 &f = form();
+        QVERIFY(f.GameGroup->isEnabled());
+        QVERIFY(!f.BitBtn1->isEnabled());
+        QVERIFY(!f.isDefaultButton(f.BitBtn1));
+        QVERIFY(f.isDefaultButton(f.GameBtn));
+        QVERIFY(f.GiveUpBtn->isEnabled());
+        QVERIFY(f.WordGame->isReadOnly());
+        QCOMPARE(f.WordGame->text(), source);
+    }
+
+    void verifyTurnState(const QString &score, const QString &player, const QString &computer) {
+        QCOMPARE(form().LblScore->text(), score);
+        QCOMPARE(form().GameWords->toPlainText(), player);
+        QCOMPARE(form().WordContainer->toPlainText(), computer);
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<WorkDir>();
+        writeWords(kWords);
+        m_fake = std::make_unique<FakeDialogService>();
+        m_seen.clear();
+        m_fake->onMessageBox = [this](const FakeDialogService::MessageBoxCall &call) {
+            m_seen.push_back({call.text, form().LblScore->text(), form().GameWords->toPlainText(),
+                              form().WordContainer->toPlainText()});
+        };
+        m_random = ScriptedRandom();
+        m_form = openMainWindow();
+        m_form->setGameRandom(&m_random);
+        QTest::keyClick(m_form->TxtRes, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(m_form->GameStatus->isVisible());
+    }
+
+    void cleanup() {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void emptySourceAsksForAWord() {
+        TForm1 &f = form();
+        start(QString());
+        verifyBox("Введите слово", "Pelorin", Icon::Warning, Buttons::Ok);
+        QCOMPARE(focused(), static_cast<QWidget *>(f.WordGame));
+        verifyIdle();
+        QVERIFY(!f.WordGame->isReadOnly());
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+    }
+
+    void startingAGame() {
+        TForm1 &f = form();
+        QCOMPARE(f.RadioDif->itemIndex(), 1);
+        start(QStringLiteral("кот"));
+        QVERIFY(m_fake->messageBoxes.empty());
+        verifyRunning(QStringLiteral("КОТ"));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.GameTxt));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("5")); // the source word counts
+        QCOMPARE(f.LblScore->text(), QStringLiteral("0:0"));
+        // The source word holds at most 27 characters.
+        QCOMPARE(f.WordGame->maxLength(), 27);
+    }
+
+    void aTurnRecordsScoresAndAnswers() {
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        play(QStringLiteral("ток"));
+        QVERIFY(m_fake->messageBoxes.empty());
+        verifyTurnState("2:3", "ТОК", "ОК");
+        // The entry keeps the word, selected, so the next word typed replaces it.
+        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+        play(QStringLiteral("кто"));
+        verifyTurnState("4:6", "ТОК\nКТО", "ОК\nТО");
+        QVERIFY(m_fake->messageBoxes.empty());
+    }
+
+    void lowerCaseIsTakenUpperCased_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("lower case") << "кот"
+                                    << "ток"
+                                    << "ТОК";
+        QTest::newRow("mixed case") << "кот"
+                                    << "тОк"
+                                    << "ТОК";
+        // ЁЖИК's only candidate is ЁЖ: naming it ends the game at once.
+        QTest::newRow("ё") << "ёжик"
+                           << "ёж"
+                           << "ЁЖ";
+    }
+
+    void lowerCaseIsTakenUpperCased() {
+        QFETCH(QString, source);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        start(source);
+        QCOMPARE(form().WordGame->text(), source.toUpper());
+        play(typed);
+        // Taken as a candidate: neither refused nor asked about.
+        QVERIFY(m_seen.size() <= 1);
+        const QString player = form().GameWords->toPlainText();
+        if (!m_seen.empty()) {
+            QCOMPARE(m_seen[0].text, QStringLiteral("Вы победили, игрем еще"));
+            QCOMPARE(m_seen[0].playerWords, shown);
+        } else {
+            QCOMPARE(player, shown);
+        }
+    }
+
+    void refusedWordsChangeNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a second К") << "кок"
+                                    << "Из слова КОТ нельзя составить слово КОК";
+        QTest::newRow("a letter not in the source") << "кит"
+                                                    << "Из слова КОТ нельзя составить слово КИТ";
+        QTest::newRow("an empty entry") << ""
+                                        << "Из слова КОТ нельзя составить слово ";
+        QTest::newRow("the source word") << "кот"
+                                         << "Слово КОТ уже использовано";
+        QTest::newRow("the player's earlier word") << "ток"
+                                                   << "Слово ТОК уже использовано";
+        QTest::newRow("the computer's earlier word") << "ок"
+                                                     << "Слово ОК уже использовано";
+    }
+
+    void refusedWordsChangeNothing() {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        play(QStringLiteral("ток"));
+        verifyTurnState("2:3", "ТОК", "ОК");
+
+        QTest::keyClick(f.GameTxt, Qt::Key_Backspace); // the selected word goes
+        play(typed);
+        QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
+        verifyBox(message, "Pelorin", Icon::Warning, Buttons::Ok);
+        verifyTurnState("2:3", "ТОК", "ОК");
+        verifyRunning(QStringLiteral("КОТ"));
+        QCOMPARE(f.GameTxt->text(), typed);
+        QCOMPARE(f.GameTxt->selectedText(), typed);
+    }
+
+    void unknownWord_data() {
+        QTest::addColumn<bool>("add");
+        QTest::newRow("Yes adds it") << true;
+        QTest::newRow("No changes nothing") << false;
+    }
+
+    void unknownWord() {
+        QFETCH(bool, add);
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        const std::string wordsBefore = readFile("Words.txt");
+        play(add ? QStringLiteral("+от") : QStringLiteral("от"));
+        QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
+        verifyBox("Слова ОТ нет в словаре, добавить?", "Незнакомое слово", Icon::Question,
+                  Buttons::YesNo);
+        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("от"));
+        if (!add) {
+            verifyTurnState("0:0", "", "");
+            QCOMPARE(readFile("Words.txt"), wordsBefore);
+            QCOMPARE(readFile("send.txt"), std::string());
+            return;
+        }
+        verifyTurnState("2:2", "ОТ", "ОК");
+        QCOMPARE(readFile("Words.txt"),
+                 cpLines({"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК"}));
+        QCOMPARE(readFile("send.txt"), cp("ОТ\r\n"));
+        // Recorded: naming it again is refused.
+        play(QStringLiteral("от"));
+        verifyBox("Слово ОТ уже использовано", "Pelorin", Icon::Warning, Buttons::Ok);
+    }
+
+    void endOfGame_data() {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QStringList>("words"); // "+": Yes to adding the word
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QString>("computer");
+
+        // The computer plays its last candidate ТО and the game goes on; the player's next
+        // word ends it, and is scored before the scores are compared.
+        QTest::newRow("player wins after the computer's last word")
+            << 0 << "кот"
+            << "5" << QStringList{"ток", "кто", "+от"} << "Вы победили, игрем еще"
+            << "4:8"
+            << "ТОК\nКТО\nОТ"
+            << "ОК\nТО";
+        QTest::newRow("draw") << 2 << "кот"
+                              << "5" << QStringList{"ок", "то", "+от"} << "Ничья, играем еще?"
+                              << "6:6"
+                              << "ОК\nТО\nОТ"
+                              << "КТО\nТОК";
+        QTest::newRow("computer wins")
+            << 2 << "кот"
+            << "5" << QStringList{"ок", "то", "+о"} << "Pelorin выиграл, играем еще?"
+            << "6:5"
+            << "ОК\nТО\nО"
+            << "КТО\nТОК";
+        QTest::newRow("no candidates: the first word wins")
+            << 1 << "яя"
+            << "0" << QStringList{"+я"} << "Вы победили, игрем еще"
+            << "0:1"
+            << "Я"
+            << "";
+    }
+
+    // Every row declines another game, which leads to word-making mode.
+    void endOfGame() {
+        QFETCH(int, level);
+        QFETCH(QString, source);
+        QFETCH(QString, count);
+        QFETCH(QStringList, words);
+        QFETCH(QString, question);
+        QFETCH(QString, score);
+        QFETCH(QString, player);
+        QFETCH(QString, computer);
+        TForm1 &f = form();
+        chooseLevel(level);
+        start(source);
+        QCOMPARE(f.Status->panelText(1), count);
+        for (const QString &w : words)
+            play(w);
+
+        verifyBox(question, "Pelorin", Icon::Question, Buttons::YesNo);
+        const Seen &atEnd = m_seen.back();
+        QCOMPARE(atEnd.score, score);
+        QCOMPARE(atEnd.playerWords, player);
+        QCOMPARE(atEnd.computerWords, computer);
+        for (const Seen &s : m_seen) // no refusals on the way
+            QVERIFY2(s.text.startsWith(QStringLiteral("Слова ")) || &s == &atEnd,
+                     qPrintable(s.text));
+
+        QVERIFY(f.SourseWord->isVisible());
+        QVERIFY(!f.GameStatus->isVisible());
+        QVERIFY(!f.MnuMake->isEnabled());
+        QVERIFY(!f.GiveUpBtn->isEnabled());
+        QVERIFY(f.isDefaultButton(f.BeginSearch));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.TxtRes));
+        QVERIFY(f.WordGame->isReadOnly());
+        QCOMPARE(f.WordGame->text(), source.toUpper());
+    }
+
+    void yesAtTheEndStartsAgainOnTheSameWord() {
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        play(QStringLiteral("ток"));
+        play(QStringLiteral("кто"));
+        m_fake->answer(Answer::Yes); // add ОТ
+        m_fake->answer(Answer::Yes); // another game
+        play(QStringLiteral("от"));
+        QCOMPARE(m_fake->messageBoxes.size(), std::size_t(2));
+        QCOMPARE(m_fake->messageBoxes.back().text, QStringLiteral("Вы победили, игрем еще"));
+
+        verifyIdle();
+        QVERIFY(!f.isDefaultButton(f.GameBtn));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.WordGame));
+        QVERIFY(f.WordGame->isReadOnly());
+        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("5"));
+
+        // Enter starts the next game; the dictionary is read again, so ОТ now counts.
+        QTest::keyClick(f.WordGame, Qt::Key_Return);
+        verifyRunning(QStringLiteral("КОТ"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("6"));
+        play(QStringLiteral("ток"));
+        verifyTurnState("2:3", "ТОК", "ОК");
+    }
+
+    void giveUpDeclinedGoesOn() {
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        play(QStringLiteral("ток"));
+        QTest::keyClick(f.GameTxt, Qt::Key_Escape); // answered No
+        verifyBox("Вы уверены?", "Pelorin", Icon::Question, Buttons::YesNo);
+        QCOMPARE(focused(), static_cast<QWidget *>(f.GameTxt));
+        verifyRunning(QStringLiteral("КОТ"));
+        verifyTurnState("2:3", "ТОК", "ОК");
+        play(QStringLiteral("кто"));
+        verifyTurnState("4:6", "ТОК\nКТО", "ОК\nТО");
+    }
+
+    void giveUpConfirmedEndsTheGameWithoutAWinner() {
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        play(QStringLiteral("ток"));
+        m_fake->answer(Answer::Yes);
+        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
+        verifyBox("Вы уверены?", "Pelorin", Icon::Question, Buttons::YesNo);
+
+        verifyIdle();
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+        QVERIFY(!f.WordGame->isReadOnly());
+        QCOMPARE(f.WordGame->selectedText(), QStringLiteral("КОТ"));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.WordGame));
+
+        // The next source replaces the selected one, and the score counts the new game only.
+        typeText(f.WordGame, QStringLiteral("ток\n"));
+        verifyRunning(QStringLiteral("ТОК"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("5"));
+        play(QStringLiteral("кот"));
+        verifyTurnState("2:3", "КОТ", "ОК");
+    }
+
+    void difficultyIsReadAtEveryAnswer() {
+        TForm1 &f = form();
+        m_random.draws = {4};
+        start(QStringLiteral("кот")); // "Средне", as at start-up
+        play(QStringLiteral("ток"));
+        // A draw from 0 to 4 over the six slots; slot 4 holds ТО.
+        QCOMPARE(m_random.reseeds, 1);
+        QCOMPARE(m_random.ranges, std::vector<std::int32_t>{5});
+        verifyTurnState("2:3", "ТОК", "ТО");
+
+        chooseLevel(0); // КТО and ОК are left; "Средне" would fall back on КТО
+        QTest::mouseClick(f.GameTxt, Qt::LeftButton);
+        play(QStringLiteral("+от"));
+        verifyTurnState("4:5", "ТОК\nОТ", "ТО\nОК");
+        QCOMPARE(m_random.reseeds, 1);
+    }
+
+    void leavingGameModeDropsTheGame() {
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        play(QStringLiteral("ток"));
+        QTest::keyClick(f.GameTxt, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f.SourseWord->isVisible());
+        QTest::keyClick(f.TxtRes, Qt::Key_G, Qt::ControlModifier);
+
+        verifyIdle();
+        QVERIFY(f.WordGame->isReadOnly());
+        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ"));
+        QTest::keyClick(f.WordGame, Qt::Key_Escape); // no game to give up
+        QVERIFY(m_fake->messageBoxes.empty());
+
+        QTest::keyClick(f.WordGame, Qt::Key_Return);
+        verifyRunning(QStringLiteral("КОТ"));
+        play(QStringLiteral("ток")); // the earlier game's words are not remembered
+        QVERIFY(m_fake->messageBoxes.empty());
+        verifyTurnState("2:3", "ТОК", "ОК");
+    }
+
+    void theEntrySelectsItsTextOnClickAndFocus() {
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        typeText(f.GameTxt, QStringLiteral("ток"));
+        QVERIFY(!f.GameTxt->hasSelectedText());
+        QTest::mouseClick(f.GameTxt, Qt::LeftButton);
+        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+
+        QTest::mouseClick(f.WordGame, Qt::LeftButton);
+        f.GameTxt->deselect();
+        f.GameTxt->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+    }
+
+    void anUnreadableDictionaryStopsTheStart() {
+        TForm1 &f = form();
+        std::filesystem::remove("Words.txt");
+        start(QStringLiteral("кот"));
+        verifyBox("Файл не найден.", "Pelorin 4", Icon::Error, Buttons::Ok);
+        verifyIdle();
+        QVERIFY(!f.WordGame->isReadOnly());
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+
+        // Nothing was lost: once the file is back, Enter starts the game.
+        writeWords(kWords);
+        QTest::keyClick(f.WordGame, Qt::Key_Return);
+        verifyRunning(QStringLiteral("КОТ"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("5"));
+    }
+
+    void aWordThatCannotBeAddedEndsTheTurn() {
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        std::filesystem::remove("send.txt");
+        play(QStringLiteral("+от"));
+        QCOMPARE(m_fake->messageBoxes.size(), std::size_t(2));
+        verifyBox("Файл не найден.", "Pelorin 4", Icon::Error, Buttons::Ok);
+        verifyTurnState("0:0", "", "");
+        verifyRunning(QStringLiteral("КОТ"));
+        QCOMPARE(f.GameTxt->text(), QStringLiteral("от"));
+        QVERIFY(!f.GameTxt->hasSelectedText());
+    }
+};
+
+QTEST_MAIN(TestGamePanel)
+#include "tst_GamePanel.moc"
