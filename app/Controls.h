@@ -17,6 +17,14 @@
 
 class QRadioButton;
 
+// Names a control after its design name (its objectName) and puts it at its place, in
+// pixels relative to its parent; the windows' layouts are fixed.
+template <typename W> W *named(W *widget, const char *name, int x, int y, int w, int h) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
 // A progress bar with the classic rules: a position outside the range is clamped to it, and
 // an empty range (maximum equal to minimum) shows an empty bar, never a busy indicator. A new
 // position is painted at once when it changes the bar by at least a percent.

@@ -35,12 +35,6 @@ const QColor kFuchsia(255, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 
-template <typename W> W *named(W *widget, const char *name, int x, int y, int w, int h) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
 // Text colour of a control and, through Qt's palette inheritance, of the children that do
 // not set their own.
 void setTextColor(QWidget *w, const QColor &c) {

@@ -19,12 +19,6 @@
 
 namespace {
 
-template <typename W> W *named(W *widget, const char *name, int x, int y, int w, int h) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
 void setBackground(QWidget *w, const QColor &c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, c);

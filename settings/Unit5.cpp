@@ -22,12 +22,6 @@
 
 namespace {
 
-template <typename W> W *named(W *widget, const char *name, int x, int y, int w, int h) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
 // The designed sizes were made for a narrower typeface than the metric twins installed
 // here: a caption that would be cut off is set in a condensed cut of the same face, down to
 // three quarters of its width.

@@ -6,6 +6,9 @@
 #include "tests/support/Files.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QObject>
+#include <functional>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +56,25 @@ inline std::unique_ptr<TForm1> openMainWindow() {
         qWarning("the main window did not become active");
     return form;
 }
+
+// Records, at every paint of a watched widget, a fact about the window at that moment.
+class PaintProbe : public QObject {
+public:
+    PaintProbe(QWidget *watched, std::function<QString()> fact) : m_fact(std::move(fact)) {
+        watched->installEventFilter(this);
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint)
+            seen << m_fact();
+        return false;
+    }
+
+private:
+    std::function<QString()> m_fact;
+};
 
 // The words ListWord shows, as shown.
 QStringList listedWords(const TForm1 &form);

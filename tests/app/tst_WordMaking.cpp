@@ -42,25 +42,6 @@ QRadioButton *radioFor(TForm1 &f, int filter) {
     }
 }
 
-// Records, at every paint of a watched widget, a fact about the window at that moment.
-class PaintProbe : public QObject {
-public:
-    PaintProbe(QWidget *watched, std::function<QString()> fact) : m_fact(std::move(fact)) {
-        watched->installEventFilter(this);
-    }
-    QStringList seen;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::Paint)
-            seen << m_fact();
-        return false;
-    }
-
-private:
-    std::function<QString()> m_fact;
-};
-
 } // namespace
 
 class TestWordMaking : public QObject {
