@@ -108,9 +108,11 @@ private Q_SLOTS:
 
         qInfo("setWords %lld ms, 1004 rows read %lld ms, view to the bottom %lld ms", setMs, readMs,
               viewMs);
-        QVERIFY2(setMs < 200, "setWords of a million words is too slow");
-        QVERIFY2(readMs < 200, "reading rows is too slow");
-        QVERIFY2(viewMs < 1000, "the view is too slow on a million rows");
+        // Generous bounds, for a loaded two-core machine under the sanitizers: what they
+        // catch is work per row (converting or measuring a million rows takes seconds).
+        QVERIFY2(setMs < 1000, "setWords of a million words is too slow");
+        QVERIFY2(readMs < 1000, "reading rows is too slow");
+        QVERIFY2(viewMs < 3000, "the view is too slow on a million rows");
     }
 };
 
