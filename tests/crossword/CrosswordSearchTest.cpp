@@ -1,5 +1,6 @@
 #include "crossword/CrosswordSearch.h"
 #include "platform/Cp1251.h"
+#include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
 #include "tests/support/Files.h"
 
@@ -133,16 +134,9 @@ TEST(CrosswordSearch, AgreesWithTheLiteralSearchOnVeryLongWords) {
 TEST(CrosswordSearch, AgreesWithTheLiteralSearchOnRandomDictionaries) {
     // Letters of both cases with Ё/Е, Latin, digits, blanks and wildcards inside words.
     const std::string alphabet = cp("аАбБеЕёЁжЖяЯ") + "aAbBzZ09 *?";
-    std::mt19937 rng(1251);
-    auto pick = [&](std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
-    };
-    auto word = [&](std::size_t maxLen) {
-        std::string w(pick(maxLen + 1), ' ');
-        for (char &c : w)
-            c = alphabet[pick(alphabet.size())];
-        return w;
-    };
+    test::RandomText random(alphabet, 1251);
+    auto pick = [&](std::size_t n) { return random.pick(n); };
+    auto word = [&](std::size_t maxLen) { return random.word(maxLen); };
     // Patterns mostly made from a word of the list, about one character in three turned
     // into a wildcard, so that words do fit and every prefilter comes into play.
     auto patternOf = [&](const WordList &dict, const WildMatchSettings &s) {

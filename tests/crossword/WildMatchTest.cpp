@@ -1,6 +1,7 @@
 #include "crossword/CrosswordSearch.h"
 #include "crossword/WildPattern.h"
 #include "platform/Cp1251.h"
+#include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
 #include "tests/support/Files.h"
 
@@ -120,16 +121,9 @@ TEST(WildMatch, AgreesWithTheRecursiveMatcherOnRandomInput) {
     // Wildcards, blanks, Latin letters in both cases, Cyrillic bytes of both cases.
     const std::string alphabet = std::string("*?xXaA b") + cp("АБаб");
     const char wildcards[] = {'*', '?', 'x', 'X', 'a', ' '};
-    std::mt19937 rng(20240917);
-    auto pick = [&](std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
-    };
-    auto word = [&](std::size_t maxLen) {
-        std::string w(pick(maxLen + 1), ' ');
-        for (char &c : w)
-            c = alphabet[pick(alphabet.size())];
-        return w;
-    };
+    test::RandomText random(alphabet, 20240917);
+    auto pick = [&](std::size_t n) { return random.pick(n); };
+    auto word = [&](std::size_t maxLen) { return random.word(maxLen); };
     for (int round = 0; round < 40000; ++round) {
         WildMatchSettings s;
         if (round % 3 != 0) {

@@ -2,6 +2,7 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/ColorValue.h"
 #include "settings/ProfileFile.h"
+#include "tests/settings/DefaultSettingsFile.h"
 #include "tests/support/Files.h"
 
 #include <climits>
@@ -18,14 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char *const kDefaultFile = "[Options]\r\n"
-                                 "RVFont=-2147483640\r\n"
-                                 "RESFont=-2147483640\r\n"
-                                 "GameFont=-2147483640\r\n"
-                                 "RVColor=16777215\r\n"
-                                 "RESColor=16777215\r\n"
-                                 "GameColor=16777215\r\n"
-                                 "FontName=Arial\r\n";
+const char *const kDefaultFile = pelorin::test::kDefaultSettingsFile;
 
 std::string get(std::string_view section, std::string_view key, const char *file = "p.ini") {
     return profile::GetPrivateProfileStringA(section, key, "<default>", file);

@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "settings/AppearanceView.h"
 #include "settings/Unit5.h"
+#include "tests/settings/DefaultSettingsFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 
@@ -30,14 +31,7 @@ using namespace pelorin::test;
 
 namespace {
 
-const char *const kDefaultFile = "[Options]\r\n"
-                                 "RVFont=-2147483640\r\n"
-                                 "RESFont=-2147483640\r\n"
-                                 "GameFont=-2147483640\r\n"
-                                 "RVColor=16777215\r\n"
-                                 "RESColor=16777215\r\n"
-                                 "GameColor=16777215\r\n"
-                                 "FontName=Arial\r\n";
+const char *const kDefaultFile = pelorin::test::kDefaultSettingsFile;
 
 const QColor kWhite(255, 255, 255);
 const QColor kRed(255, 0, 0);
