@@ -1,9 +1,11 @@
-// pelorin-makewords: builds word lists for the program from the Russian hunspell dictionary.
+// pelorin-makewords: builds word lists in the program's format.
 //
-//   pelorin-makewords nouns DIC AFF OUT   the default dictionary: the common nouns of the
-//                                         hunspell word list
-//   pelorin-makewords forms LIST OUT      the benchmark list: every word form of a list made
-//                                         by `unmunch DIC AFF` ("-" reads standard input)
+//   pelorin-makewords words LIST OUT   the default dictionary: the words of a UTF-8 list, one
+//                                      per line, as ExtractNouns.js writes it
+//   pelorin-makewords forms LIST OUT   the benchmark list: every word form of a list made by
+//                                      `unmunch DIC AFF` of hunspell-ru
+//
+// ("-" as LIST reads standard input.)
 //
 // Both write code page 1251, one word per line, each line ending with CR LF, in the order of
 // the program's locale comparison, exact duplicates removed. The output replaces OUT
@@ -19,7 +21,6 @@
 #include <iostream>
 #include <iterator>
 #include <numeric>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,26 +30,14 @@ namespace {
 
 using namespace pelorin;
 
-constexpr const char *kUsage =
-    "usage:\n"
-    "  pelorin-makewords nouns DIC AFF OUT\n"
-    "  pelorin-makewords forms LIST OUT   (LIST \"-\": standard input)\n";
+constexpr const char *kUsage = "usage:\n"
+                               "  pelorin-makewords words LIST OUT\n"
+                               "  pelorin-makewords forms LIST OUT\n"
+                               "(LIST \"-\": standard input)\n";
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-// The suffix classes of ru_RU.aff (hunspell-ru 7.x) that decline nouns: K and J (masculine
-// and neuter: карманник, соленоид, выматывание, колесо), I and H (in -а/-я: малюточка,
-// абракадабра), F and N (mostly in -ь: смерть, индюшонок), O (fleeting vowels, -ин, plural
-// only: желток, селянин, сифилиды), G (soft stems: руль, жнея). Adjectives carry A, S, X, Z
-// and verbs B, D, L, M, P, Q, R, T, U, V, W, Y; a lemma with one of those and a noun class
-// as well is also a noun (знать, простой).
-constexpr std::string_view kNounFlags = "FGHIJKNO";
-// E declines nouns in -ь and -я (бобыль, заря), but it also makes the comparatives of
-// adjectives in -ый (чувствительнее) and the -ей variant of comparatives in -ее
-// (поустойчивее); only its noun rules apply to a lemma ending in ь or я.
-constexpr char kMixedNounFlag = 'E';
 
 std::string readInput(const std::string &name) {
     if (name == "-")
@@ -76,34 +65,6 @@ template <typename F> void forEachTextLine(std::string_view text, F &&f) {
     }
 }
 
-// The affix file must use the encoding and flag syntax this tool reads, and define every
-// class the noun test relies on; a different dictionary fails here instead of yielding a
-// silently wrong word list.
-void checkAffixFile(const std::string &affName) {
-    const std::string aff = readInput(affName);
-    std::string encoding;
-    std::set<char> suffixClasses;
-    forEachTextLine(aff, [&](std::string_view line) {
-        if (line.starts_with("SET "))
-            encoding = std::string(line.substr(4));
-        else if (line.starts_with("FLAG "))
-            throw Failure(affName + ": flag type \"" + std::string(line.substr(5)) +
-                          "\" is not supported (single-letter flags only)");
-        else if (line.starts_with("SFX ") && line.size() > 4)
-            suffixClasses.insert(line[4]);
-    });
-    while (!encoding.empty() && (encoding.back() == ' ' || encoding.back() == '\t'))
-        encoding.pop_back();
-    if (encoding != "UTF-8")
-        throw Failure(affName + ": encoding \"" + encoding + "\" is not supported (UTF-8 only)");
-    std::string flags(kNounFlags);
-    flags += kMixedNounFlag;
-    for (char f : flags)
-        if (!suffixClasses.contains(f))
-            throw Failure(affName + ": suffix class " + std::string(1, f) +
-                          " of the noun declensions is missing");
-}
-
 bool isLowerCyrillic(std::string_view cp1251Word) {
     if (cp1251Word.empty())
         return false;
@@ -113,36 +74,20 @@ bool isLowerCyrillic(std::string_view cp1251Word) {
     });
 }
 
-bool isNoun(std::string_view cp1251Word, std::string_view flags) {
-    if (flags.find_first_of(kNounFlags) != std::string_view::npos)
-        return true;
-    if (flags.find(kMixedNounFlag) == std::string_view::npos)
-        return false;
-    const auto last = static_cast<unsigned char>(cp1251Word.back());
-    return last == 0xFC || last == 0xFF; // ь, я
-}
-
-// The common nouns of a hunspell word list: lemmas of lower-case Cyrillic letters only
-// whose flags name a noun declension. Lemmas without flags are left out: the list has them
-// for inflected forms, adverbs and particles alike, indeclinable nouns among them.
-std::vector<std::string> nouns(const std::string &dicName, const std::string &affName) {
-    checkAffixFile(affName);
-    const std::string dic = readInput(dicName);
+// The words of a list that the extraction from OpenCorpora made: every line must be a word
+// of lower-case Russian letters, so that a fault upstream stops the build instead of
+// yielding a dictionary with stray lines.
+std::vector<std::string> listedWords(const std::string &listName) {
+    const std::string list = readInput(listName);
     std::vector<std::string> words;
-    bool first = true;
-    forEachTextLine(dic, [&](std::string_view line) {
-        if (first) { // the number of entries
-            first = false;
-            return;
-        }
-        line = line.substr(0, line.find_first_of(" \t")); // morphological fields
-        const std::size_t slash = line.find('/');
-        const std::string_view lemma = line.substr(0, slash);
-        const std::string_view flags =
-            slash == std::string_view::npos ? std::string_view() : line.substr(slash + 1);
-        const auto bytes = cp1251::fromUtf8(lemma);
-        if (bytes && isLowerCyrillic(*bytes) && isNoun(*bytes, flags))
-            words.push_back(*bytes);
+    std::size_t lineNumber = 0;
+    forEachTextLine(list, [&](std::string_view line) {
+        ++lineNumber;
+        const auto bytes = cp1251::fromUtf8(line);
+        if (!bytes || !isLowerCyrillic(*bytes))
+            throw Failure(listName + ":" + std::to_string(lineNumber) + ": \"" + std::string(line) +
+                          "\" is not a word of lower-case Russian letters");
+        words.push_back(*bytes);
     });
     return words;
 }
@@ -201,9 +146,9 @@ int run(const std::vector<std::string> &args) {
     std::vector<std::string> words;
     std::string outName;
     std::size_t dropped = 0;
-    if (args.size() == 4 && args[0] == "nouns") {
-        words = nouns(args[1], args[2]);
-        outName = args[3];
+    if (args.size() == 3 && args[0] == "words") {
+        words = listedWords(args[1]);
+        outName = args[2];
     } else if (args.size() == 3 && args[0] == "forms") {
         words = forms(args[1], dropped);
         outName = args[2];
