@@ -20,14 +20,16 @@
 #include <QShowEvent>
 #include <algorithm>
 
-// Mail targets are one string each, not percent-encoded: the display name in quotes, the
-// address in angle brackets, then the subject.
-const QString TAboutBox::HomePageUrl = QStringLiteral("https://pelorin.example.org/");
-const QString TAboutBox::AuthorMail = QStringLiteral(
-    "mailto:\"Денис Воронин\" <voronin@pelorin.example.org>?subject=О программе Pelorin");
-const QString TAboutBox::DictionaryMail =
-    QStringLiteral("mailto:\"Олег Лебедев\" <lebedev@pelorin.example.org>"
-                   "?subject=Послание от пользователя программы Pelorin");
+// The project's page and mail address are settings of the build (PELORIN_HOME_PAGE,
+// PELORIN_CONTACT_MAIL). A mail target is one string, not percent-encoded: the display name
+// in quotes, the address in angle brackets, then the subject.
+const QString TAboutBox::HomePageUrl = QString::fromUtf8(PELORIN_HOME_PAGE);
+const QString TAboutBox::AuthorMail = QStringLiteral("mailto:\"Pelorin\" <") +
+                                      QString::fromUtf8(PELORIN_CONTACT_MAIL) +
+                                      QStringLiteral(">?subject=О программе Pelorin");
+// The shipped dictionary comes from OpenCorpora, a project rather than a person to write
+// to: its link opens the dictionary's page.
+const QString TAboutBox::DictionaryPageUrl = QStringLiteral("http://opencorpora.org/dict.php");
 
 namespace {
 
@@ -146,14 +148,14 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
                     104, 80, 67, 13);
 
     const QFont twelve = pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 12);
-    Label1 = label(GroupBox1, "Label1", QStringLiteral("Автор: Денис Воронин"), twelve, 16, 104,
+    Label1 = label(GroupBox1, "Label1", QStringLiteral("Автор: проект Pelorin"), twelve, 16, 104,
                    140, 13);
     setTextColor(Label1, Qt::black);
     LblEmail = linkLabel(GroupBox1, "LblEmail", QStringLiteral("e-mail"), 176, 104, 27, 13);
     LblHomePage = linkLabel(GroupBox1, "LblHomePage", QStringLiteral("HomePage"), 232, 104, 53, 13);
-    LblDictionary = label(GroupBox1, "LblDictionary", QStringLiteral("Словарь: Олег Лебедев"),
+    LblDictionary = label(GroupBox1, "LblDictionary", QStringLiteral("Словарь: OpenCorpora"),
                           twelve, 16, 128, 146, 13);
-    LblEmailDic = linkLabel(GroupBox1, "LblEmailDic", QStringLiteral("e-mail"), 176, 128, 27, 13);
+    LblEmailDic = linkLabel(GroupBox1, "LblEmailDic", QStringLiteral("сайт"), 176, 128, 27, 13);
 
     Panel1 = new QFrame(GroupBox1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -261,7 +263,7 @@ void TAboutBox::LblEmailClick() {
 }
 
 void TAboutBox::LblEmailDicClick() {
-    openLink(DictionaryMail, QStringLiteral("Не могу запустить почтовую программу"));
+    openLink(DictionaryPageUrl, QStringLiteral("Не могу открыть страницу"));
 }
 
 void TAboutBox::LblHomePageMouseMove() {

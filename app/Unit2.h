@@ -10,10 +10,11 @@ class QPushButton;
 // The about box, shown modally by the main window's "О программе" commands; created once at
 // start-up and hidden between showings.
 //
-// Three link labels hand fixed addresses to the system: the home page and two mail
-// addresses. A link turns aqua under the mouse pointer and blue again when the pointer
-// crosses the bare area of the group box; the colours carry over to the next showing.
-// Enter presses "OK"; Esc does nothing.
+// Three link labels hand fixed addresses to the system: the project's page and mail
+// address on the author line, the page of the dictionary's source on the dictionary line.
+// A link turns aqua under the mouse pointer and blue again when the pointer crosses the
+// bare area of the group box; the colours carry over to the next showing. Enter presses
+// "OK"; Esc does nothing.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +23,7 @@ public:
     // The targets the links hand to the system; nothing else is ever opened.
     static const QString HomePageUrl;
     static const QString AuthorMail;
-    static const QString DictionaryMail;
+    static const QString DictionaryPageUrl;
 
     // --- handlers ---
     void OKButtonClick();

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <functional>
 
 using namespace pelorin;
@@ -111,7 +112,7 @@ void TestAboutBox::theBoxAsDesigned() {
         {b.LblEmail, b.GroupBox1, {176, 104}, QStringLiteral("e-mail")},
         {b.LblHomePage, b.GroupBox1, {232, 104}, QStringLiteral("HomePage")},
         {b.LblDictionary, b.GroupBox1, {16, 128}, {}},
-        {b.LblEmailDic, b.GroupBox1, {176, 128}, QStringLiteral("e-mail")},
+        {b.LblEmailDic, b.GroupBox1, {176, 128}, QStringLiteral("сайт")},
         {b.Panel1, b.GroupBox1, {8, 160}, {}},
         {b.Comments, b.Panel1, {1, 1}, {}},
         {b.OKButton, &b, {152, 255}, QStringLiteral("OK")},
@@ -134,8 +135,9 @@ void TestAboutBox::theBoxAsDesigned() {
     QCOMPARE(b.Panel1->size(), QSize(281, 73));
     QCOMPARE(b.OKButton->size(), QSize(138, 25));
     QVERIFY(b.OKButton->isDefault());
-    QVERIFY(b.Label1->text().startsWith(QStringLiteral("Автор: ")));
-    QVERIFY(b.LblDictionary->text().startsWith(QStringLiteral("Словарь: ")));
+    // The credits name the project and the real source of the dictionary, no person.
+    QCOMPARE(b.Label1->text(), QStringLiteral("Автор: проект Pelorin"));
+    QCOMPARE(b.LblDictionary->text(), QStringLiteral("Словарь: OpenCorpora"));
     QCOMPARE(b.Comments->text(), QStringLiteral("Программа для составления слов из букв\n"
                                                 "другого слова, отгадывания кроссвордов\n"
                                                 "и для игры в слова."));
@@ -147,6 +149,11 @@ void TestAboutBox::theBoxAsDesigned() {
         if (!l->text().isEmpty() && !l->wordWrap())
             QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->objectName()));
     }
+    // Each line's text ends before its links begin.
+    QVERIFY(b.Label1->geometry().right() < b.LblEmail->x());
+    QVERIFY(b.LblEmail->geometry().right() < b.LblHomePage->x());
+    QVERIFY(b.LblHomePage->geometry().right() < b.GroupBox1->width());
+    QVERIFY(b.LblDictionary->geometry().right() < b.LblEmailDic->x());
     for (QLabel *link : {b.LblEmail, b.LblHomePage, b.LblEmailDic}) {
         QCOMPARE(colorOf(link), kBlue);
         QVERIFY(link->font().underline());
@@ -187,18 +194,19 @@ void TestAboutBox::linksHandOverTheirFixedTargets() {
         QVERIFY(p.box.isVisible());
     });
     QCOMPARE(p.dialogs.openedUrls, (QStringList{TAboutBox::HomePageUrl, TAboutBox::AuthorMail,
-                                                TAboutBox::DictionaryMail}));
-    QVERIFY(TAboutBox::HomePageUrl.startsWith(QStringLiteral("https://")));
-    // A mail target: the name in quotes, the address in angle brackets, the subject, nothing
-    // percent-encoded.
+                                                TAboutBox::DictionaryPageUrl}));
+    QVERIFY(QUrl(TAboutBox::HomePageUrl, QUrl::StrictMode).isValid());
+    QVERIFY(TAboutBox::HomePageUrl.startsWith(QStringLiteral("https://")) ||
+            TAboutBox::HomePageUrl.startsWith(QStringLiteral("http://")));
+    // The mail target: the project's name in quotes, the address in angle brackets, the
+    // subject, nothing percent-encoded.
     const QRegularExpression mail(
-        QStringLiteral("^mailto:\"[^\"]+\" <[^<>@ ]+@[^<> ]+>\\?subject=(.*)$"));
+        QStringLiteral("^mailto:\"Pelorin\" <[^<>@ ]+@[^<> ]+>\\?subject=(.*)$"));
     const auto author = mail.match(TAboutBox::AuthorMail);
-    const auto dictionary = mail.match(TAboutBox::DictionaryMail);
     QVERIFY(author.hasMatch());
-    QVERIFY(dictionary.hasMatch());
     QCOMPARE(author.captured(1), QStringLiteral("О программе Pelorin"));
-    QCOMPARE(dictionary.captured(1), QStringLiteral("Послание от пользователя программы Pelorin"));
+    // The dictionary line opens the page of the dictionary's source.
+    QCOMPARE(TAboutBox::DictionaryPageUrl, QStringLiteral("http://opencorpora.org/dict.php"));
     QVERIFY(p.dialogs.messageBoxes.empty());
 }
 
@@ -214,7 +222,7 @@ void TestAboutBox::aLinkThatCannotBeOpened() {
     QCOMPARE(p.dialogs.messageBoxes.size(), std::size_t(3));
     const QString texts[] = {QStringLiteral("Не могу открыть страницу"),
                              QStringLiteral("Не могу запустить почтовую программу"),
-                             QStringLiteral("Не могу запустить почтовую программу")};
+                             QStringLiteral("Не могу открыть страницу")};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto &m = p.dialogs.messageBoxes[i];
         QCOMPARE(m.text, texts[i]);
