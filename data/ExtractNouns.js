@@ -10,7 +10,8 @@
 // A word is kept when one of its forms is a common noun in the nominative singular, or in
 // the nominative plural for a plural-only noun; each form is judged by its own tags, since
 // linked lexemes may begin with a form of another kind (the abbreviation "сб" before
-// "сборник"). The rest of the rule stands in `isPlayableNounTag` and `isPlayableSpelling`.
+// "сборник"). The rest of the rule stands in `isPlayableNounTag`, `isPlayableSpelling` and the
+// stop-list.
 'use strict';
 
 const fs = require('fs');
