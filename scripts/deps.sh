@@ -8,6 +8,8 @@ PELORIN_PACKAGES=(
   hunspell-ru hunspell-tools
   fonts-liberation
   xvfb xauth imagemagick
+  librsvg2-bin
+  desktop-file-utils appstream man-db dpkg-dev file
 )
 
 pelorin_missing_packages() {
