@@ -120,7 +120,8 @@ Options parse(int argc, char **argv) {
         // "--opt=value" stands for "--opt value".
         std::string_view name = a;
         std::optional<std::string_view> attached;
-        if (const auto eq = a.find('='); a.starts_with("--") && eq != std::string_view::npos && eq > 2) {
+        if (const auto eq = a.find('=');
+            a.starts_with("--") && eq != std::string_view::npos && eq > 2) {
             name = a.substr(0, eq);
             attached = a.substr(eq + 1);
         }
@@ -143,8 +144,8 @@ Options parse(int argc, char **argv) {
             return o;
         } else if (name == "--dict") {
             o.dict = value("после --dict нужно имя файла");
-        } else if (o.command == "make" &&
-                   (name == "--anagram" || name == "--min" || name == "--max" || name == "--exact")) {
+        } else if (o.command == "make" && (name == "--anagram" || name == "--min" ||
+                                           name == "--max" || name == "--exact")) {
             if (o.filter)
                 throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact"};
             if (name == "--anagram") {
@@ -152,7 +153,7 @@ Options parse(int argc, char **argv) {
                 o.filter = pelorin::WordFilter::Anagram;
             } else {
                 o.n = parseN(name, value("после " + std::string(name) + " нужно число от 3 до 15"));
-                o.filter = name == "--min" ? pelorin::WordFilter::NotLess
+                o.filter = name == "--min"   ? pelorin::WordFilter::NotLess
                            : name == "--max" ? pelorin::WordFilter::NotMore
                                              : pelorin::WordFilter::AmountTo;
             }
