@@ -20,7 +20,7 @@ constexpr const char *kUsage =
     "  pelorin-cli make [--anagram | --min N | --max N | --exact N] [--dict ФАЙЛ] СЛОВО\n"
     "  pelorin-cli cross [--dict ФАЙЛ] ШАБЛОН\n"
     "  pelorin-cli add [--dict ФАЙЛ] СЛОВО...\n"
-    "  pelorin-cli --help\n"
+    "  pelorin-cli --help | --version\n"
     "\n"
     "  make   слова, которые можно составить из букв СЛОВА (каждая буква не более одного раза);\n"
     "         --anagram только анаграммы, --min/--max/--exact N слова не менее, не более\n"
@@ -30,10 +30,15 @@ constexpr const char *kUsage =
     "\n"
     "  --dict ФАЙЛ  словарь (по умолчанию Words.txt в текущей папке)\n"
     "  --           конец параметров: следующие аргументы - слова, даже если начинаются с \"-\"\n"
+    "  --version    название и версия программы\n"
+    "\n"
+    "Значение параметра можно дать и через \"=\": --dict=ФАЙЛ, --exact=N.\n"
     "\n"
     "Найденные слова выводятся по одному в строке, заглавными буквами, в порядке словаря.\n"
     "Код возврата: 0 - успех (и когда ничего не найдено), 1 - ошибка чтения или записи\n"
     "словаря, 2 - неверные аргументы.\n";
+
+constexpr const char *kVersion = "pelorin-cli (Pelorin) " PELORIN_VERSION "\n";
 
 struct UsageError {
     std::string message;
@@ -101,7 +106,7 @@ Options parse(int argc, char **argv) {
     if (argc < 2)
         throw UsageError{"не указана команда"};
     o.command = argv[1];
-    if (o.command == "--help" || o.command == "-h")
+    if (o.command == "--help" || o.command == "-h" || o.command == "--version")
         return o;
     if (o.command != "make" && o.command != "cross" && o.command != "add")
         throw UsageError{"неизвестная команда «" + o.command + "»"};
@@ -112,27 +117,45 @@ Options parse(int argc, char **argv) {
             o.words.emplace_back(a);
             continue;
         }
+        // "--opt=value" stands for "--opt value".
+        std::string_view name = a;
+        std::optional<std::string_view> attached;
+        if (const auto eq = a.find('=');
+            a.starts_with("--") && eq != std::string_view::npos && eq > 2) {
+            name = a.substr(0, eq);
+            attached = a.substr(eq + 1);
+        }
+        auto value = [&](const std::string &missing) -> std::string_view {
+            if (attached)
+                return *attached;
+            if (i + 1 >= argc)
+                throw UsageError{missing};
+            return argv[++i];
+        };
+        auto noValue = [&] {
+            if (attached)
+                throw UsageError{"параметр " + std::string(name) + " пишется без значения"};
+        };
         if (a == "--") {
             optionsEnded = true;
-        } else if (a == "--help" || a == "-h") {
-            o.command = "--help";
+        } else if (name == "--help" || name == "-h" || name == "--version") {
+            noValue();
+            o.command = name == "--version" ? "--version" : "--help";
             return o;
-        } else if (a == "--dict") {
-            if (i + 1 >= argc)
-                throw UsageError{"после --dict нужно имя файла"};
-            o.dict = argv[++i];
-        } else if (o.command == "make" && (a == "--anagram" || a == "--min" || a == "--max" || a == "--exact")) {
+        } else if (name == "--dict") {
+            o.dict = value("после --dict нужно имя файла");
+        } else if (o.command == "make" && (name == "--anagram" || name == "--min" ||
+                                           name == "--max" || name == "--exact")) {
             if (o.filter)
                 throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact"};
-            if (a == "--anagram") {
+            if (name == "--anagram") {
+                noValue();
                 o.filter = pelorin::WordFilter::Anagram;
             } else {
-                if (i + 1 >= argc)
-                    throw UsageError{"после " + std::string(a) + " нужно число от 3 до 15"};
-                o.n = parseN(a, argv[++i]);
-                o.filter = a == "--min" ? pelorin::WordFilter::NotLess
-                           : a == "--max" ? pelorin::WordFilter::NotMore
-                                          : pelorin::WordFilter::AmountTo;
+                o.n = parseN(name, value("после " + std::string(name) + " нужно число от 3 до 15"));
+                o.filter = name == "--min"   ? pelorin::WordFilter::NotLess
+                           : name == "--max" ? pelorin::WordFilter::NotMore
+                                             : pelorin::WordFilter::AmountTo;
             }
         } else {
             throw UsageError{"неизвестный параметр «" + std::string(a) + "»"};
@@ -163,9 +186,9 @@ void appendUpperWords(std::string &out, const pelorin::WordList &list, const std
 }
 
 int run(const Options &o) {
-    if (o.command == "--help") {
-        writeOut(kUsage);
-        return 0;
+    if (o.command == "--help" || o.command == "--version") {
+        writeOut(o.command == "--help" ? kUsage : kVersion);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Convert every word before touching any file, so bad input changes nothing.
     std::vector<std::string> words;

@@ -9,6 +9,8 @@ PELORIN_PACKAGES=(
   fonts-liberation
   xvfb xauth imagemagick
   nodejs
+  librsvg2-bin
+  desktop-file-utils appstream man-db dpkg-dev file
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as
 # NodeSource's does) conflicts with it.

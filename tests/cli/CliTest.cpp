@@ -118,3 +118,41 @@ TEST(Cli, BadArgumentsAndUnreadableDictionary) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("pelorin-cli make"), std::string::npos);
 }
+
+TEST(Cli, OptionValuesMayFollowAnEqualsSign) {
+    dictionary();
+    writeFile("other.txt", cp("кот\r\nток\r\nтокарь\r\n"));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, errPart;
+    } cases[] = {
+        {{"make", "--exact=3", "ток"}, 0, "КОТ\nКОТ\nТОК\n", ""},
+        {{"make", "--min=4", "сабра"}, 0, "БАРС\n", ""},
+        {{"make", "--max=3", "--dict=other.txt", "токарь"}, 0, "КОТ\nТОК\n", ""},
+        {{"cross", "--dict=other.txt", "ток*"}, 0, "ТОК\nТОКАРЬ\n", ""},
+        // A word after "--" that looks like an option stays a word.
+        {{"make", "--", "--exact=3"}, 0, "", ""},
+        {{"make", "--exact=", "ток"}, 2, "", "а не «»"},
+        {{"make", "--exact=3x", "ток"}, 2, "", "а не «3x»"},
+        {{"make", "--anagram=yes", "ток"}, 2, "", "--anagram пишется без значения"},
+        {{"make", "--help=1"}, 2, "", "--help пишется без значения"},
+        {{"cross", "--min=3", "к*"}, 2, "", "«--min=3»"},
+        {{"cross", "--dict=", "к*"}, 1, "", "pelorin-cli: :"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[1] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << c.args[1] << r.err;
+    }
+}
+
+TEST(Cli, VersionNamesTheProgram) {
+    for (const auto &args : {std::vector<std::string>{"--version"}, {"make", "--version"}}) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "pelorin-cli (Pelorin) " PELORIN_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
+}
