@@ -304,8 +304,7 @@ void TForm1::SwitchGameLayout(const QString &direction) {
         } while (!(w > 653));
         ReadyWordsFrame->setTitle(QStringLiteral("Слова компьютера"));
         ToolButton10->setEnabled(true);
-        ComputerScore = 0;
-        PlayerScore = 0;
+        Game.resetScores();
     } else {
         while (w > 465) {
             w -= 5;

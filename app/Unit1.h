@@ -3,7 +3,7 @@
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordList.h"
-#include "platform/Random.h" // the game
+#include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
 #include "settings/AppearanceSettings.h" // appearance settings
 
@@ -106,18 +106,13 @@ public:
     pelorin::ComposeResult Found; // FoundWords, FoundCount, SourceLength
     // crossword: the wildcard matcher component, created with the crossword panel
     TWildMatch *WildMatch = nullptr;
-    // the game (game/GamePanel.cpp): the state of the current game. SwitchGameLayout resets
-    // both scores when the window widens for the game.
-    std::string GameSourceWord;
-    pelorin::WordList ComputerWords;
-    pelorin::WordList UsedWords;
-    std::int32_t ComputerScore = 0;
-    std::int32_t PlayerScore = 0;
+    // the game (game/GamePanel.cpp): its rules and the state of the current game
+    // (GameSourceWord, ComputerWords, UsedWords, ComputerScore, PlayerScore), playing on
+    // Dict and Found. SwitchGameLayout resets both scores when the window widens for the game.
+    pelorin::WordGame Game{Dict, Found};
     // The draws of the middle level; the clock-seeded generator unless a test puts another
     // in (not owned; nullptr restores the clock-seeded one).
-    void setGameRandom(pelorin::RandomSource *random) {
-        m_gameRandom = random ? random : &m_clockRandom;
-    }
+    void setGameRandom(pelorin::RandomSource *random) { Game.setRandom(random); }
 
     // The save dialog: its settings and the last chosen name, offered again next time.
     pelorin::DialogService::SaveRequest SVD;
@@ -252,8 +247,7 @@ private:
 
     // the game (game/GamePanel.cpp)
     void connectGamePanel(); // GameTxt's click and focus run GameTxtEnter
+    void showAcceptedWordAndAnswer(const QString &word);
     void endOfGame();
     void showGameScore();
-    pelorin::ClockRandom m_clockRandom;
-    pelorin::RandomSource *m_gameRandom = &m_clockRandom;
 };

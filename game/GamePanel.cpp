@@ -2,9 +2,7 @@
 // with the computer's answers, the end of a game and giving up.
 #include "app/Controls.h"
 #include "app/Unit1.h"
-#include "dictionary/Dictionary.h"
-#include "game/ChooseComputerWord.h"
-#include "platform/CharCase.h"
+#include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
@@ -33,29 +31,6 @@ bool ask(TForm1 *form, const QString &text, const QString &caption) {
 
 QString shown(std::string_view word) {
     return pelorin::toQString(word);
-}
-
-// Whether `word` stands in one of the slots from 1 on; the lowest such slot, or 0.
-std::size_t findFromSlot1(const pelorin::WordList &list, std::string_view word) {
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        if (list[i] == word)
-            return i;
-    }
-    return 0;
-}
-
-// Slot 0 empty, slot 1 `word`, slot 2 empty. Sized with resize(): in a file that includes
-// Qt before the word list, Qt's `slots` macro empties the parameter of WordList's sizing
-// constructor.
-pelorin::WordList threeSlots(std::string_view word) {
-    pelorin::WordList list;
-    list.resize(3);
-    list.set(1, word);
-    return list;
-}
-
-std::int32_t lengthOf(std::string_view word) {
-    return static_cast<std::int32_t>(word.size());
 }
 
 // Runs GameTxtEnter when the player clicks the entry or the entry gains the focus, after the
@@ -90,32 +65,20 @@ void TForm1::connectGamePanel() {
 }
 
 void TForm1::showGameScore() {
-    LblScore->setText(QString::number(ComputerScore) + QLatin1Char(':') +
-                      QString::number(PlayerScore));
+    LblScore->setText(QString::number(Game.ComputerScore) + QLatin1Char(':') +
+                      QString::number(Game.PlayerScore));
 }
 
 // Idle to Running. A dictionary that cannot be read stops the start before any control
 // changes (the error goes to the default report).
 void TForm1::BitBtn1Click() {
-    // The edit upper-cases what is typed; text put in by other means is upper-cased here, so
-    // that the source compares with the upper-case words found.
-    GameSourceWord = pelorin::charcase::toUpper(pelorin::toCp1251Lossless(WordGame->text()));
-    if (GameSourceWord.empty()) {
+    const std::optional<std::int32_t> found =
+        Game.start(pelorin::toCp1251Lossless(WordGame->text()));
+    if (!found) {
         warn(this, QStringLiteral("Введите слово"));
         WordGame->setFocus();
         return;
     }
-    pelorin::LoadDictionary(Dict);
-    pelorin::ComposeWords(GameSourceWord, Dict.DictWords, Found);
-
-    // The computer never plays the source word itself, although it counts among the found.
-    ComputerWords = Found.FoundWords;
-    for (std::size_t i = 1; i < ComputerWords.size(); ++i) {
-        if (ComputerWords[i] == GameSourceWord)
-            ComputerWords.clearSlot(i);
-    }
-    UsedWords = threeSlots(GameSourceWord);
-
     GameGroup->setEnabled(true);
     setDefaultButton(BitBtn1, false);
     WordGame->setReadOnly(true);
@@ -123,67 +86,71 @@ void TForm1::BitBtn1Click() {
     GiveUpBtn->setEnabled(true);
     setDefaultButton(GameBtn, true);
     GameTxt->setFocus();
-    Status->setPanelText(1, QString::number(Found.FoundCount));
+    Status->setPanelText(1, QString::number(*found));
 }
 
 // One turn: the player's word is tested, recorded and scored, then the computer answers.
 // A word that is refused changes nothing; the entry keeps it, selected, for the next try.
 void TForm1::GameBtnClick() {
-    // Not trimmed: blanks count as characters.
-    const std::string word = pelorin::charcase::toUpper(pelorin::toCp1251Lossless(GameTxt->text()));
+    using pelorin::TurnOutcome;
+    const pelorin::PlayerTurn turn = Game.playerWord(pelorin::toCp1251Lossless(GameTxt->text()));
+    const QString word = shown(turn.word);
 
-    pelorin::ComposeWords(GameSourceWord, threeSlots(word), Found);
-    const bool built = Found.FoundCount == 1 && Found.FoundWords[1] == word;
-
-    if (!built) {
-        warn(this, QStringLiteral("Из слова ") + shown(GameSourceWord) +
-                       QStringLiteral(" нельзя составить слово ") + shown(word));
-    } else if (findFromSlot1(UsedWords, word) != 0) {
-        warn(this, QStringLiteral("Слово ") + shown(word) + QStringLiteral(" уже использовано"));
-    } else {
-        if (const std::size_t slot = findFromSlot1(ComputerWords, word); slot != 0) {
-            ComputerWords.clearSlot(slot);
-        } else {
-            if (!ask(this,
-                     QStringLiteral("Слова ") + shown(word) +
-                         QStringLiteral(" нет в словаре, добавить?"),
-                     QStringLiteral("Незнакомое слово"))) {
-                GameTxt->selectAll();
-                return;
-            }
-            // A failure to write the files ends the turn here: nothing recorded or scored.
-            pelorin::AddWordToDictionary(Dict, word);
-        }
-
-        UsedWords.append(word);
-        GameWords->appendPlainText(shown(word));
-        const int level = RadioDif->itemIndex();
-        PlayerScore += lengthOf(word);
-        showGameScore();
-
-        const std::string answer = pelorin::ChooseComputerWord(ComputerWords, level, *m_gameRandom);
-        if (answer != pelorin::kCompLose) {
-            ComputerScore += lengthOf(answer);
-            WordContainer->appendPlainText(shown(answer));
-            showGameScore();
-            UsedWords.append(answer);
-        } else {
-            endOfGame();
-        }
+    switch (turn.outcome) {
+    case TurnOutcome::NotBuildable:
+        warn(this, QStringLiteral("Из слова ") + shown(Game.GameSourceWord) +
+                       QStringLiteral(" нельзя составить слово ") + word);
+        break;
+    case TurnOutcome::Used:
+        warn(this, QStringLiteral("Слово ") + word + QStringLiteral(" уже использовано"));
+        break;
+    case TurnOutcome::Unknown:
+        if (!ask(this,
+                 QStringLiteral("Слова ") + word + QStringLiteral(" нет в словаре, добавить?"),
+                 QStringLiteral("Незнакомое слово")))
+            break;
+        // The word goes into the dictionary. A failure to write the files ends the turn
+        // here: nothing recorded or scored.
+        Game.confirmUnknownWord();
+        [[fallthrough]];
+    case TurnOutcome::Accepted:
+        showAcceptedWordAndAnswer(word);
+        break;
     }
     GameTxt->selectAll();
+}
+
+// Shows the player's accepted word and its score, then the computer's answer; without an
+// answer the game is over.
+void TForm1::showAcceptedWordAndAnswer(const QString &word) {
+    GameWords->appendPlainText(word);
+    // Read now, so a change of difficulty during a game takes effect from the next answer.
+    const auto level = static_cast<pelorin::GameLevel>(RadioDif->itemIndex());
+    showGameScore();
+
+    if (const std::optional<std::string> answer = Game.computerAnswer(level)) {
+        WordContainer->appendPlainText(shown(*answer));
+        showGameScore();
+    } else {
+        endOfGame();
+    }
 }
 
 // The computer has no word left: the scores decide, and the player chooses between another
 // game on the same source word and word-making mode.
 void TForm1::endOfGame() {
     QString question;
-    if (PlayerScore > ComputerScore)
+    switch (Game.outcome()) {
+    case pelorin::GameOutcome::PlayerWins:
         question = QStringLiteral("Вы победили, игрем еще");
-    else if (PlayerScore == ComputerScore)
+        break;
+    case pelorin::GameOutcome::Draw:
         question = QStringLiteral("Ничья, играем еще?");
-    else
+        break;
+    case pelorin::GameOutcome::ComputerWins:
         question = QStringLiteral("Pelorin выиграл, играем еще?");
+        break;
+    }
 
     if (ask(this, question, QStringLiteral("Pelorin"))) {
         setDefaultButton(GameBtn, false);
@@ -195,8 +162,7 @@ void TForm1::endOfGame() {
         GiveUpBtn->setEnabled(false);
         BitBtn1->setEnabled(true);
         setDefaultButton(BitBtn1, true);
-        PlayerScore = 0;
-        ComputerScore = 0;
+        Game.resetScores();
         LblScore->setText(QStringLiteral("0:0"));
         return;
     }
@@ -215,8 +181,7 @@ void TForm1::GiveUpBtnClick() {
     WordContainer->clear();
     GameTxt->clear();
     LblScore->setText(QStringLiteral("0:0"));
-    PlayerScore = 0;
-    ComputerScore = 0;
+    Game.resetScores();
     GameGroup->setEnabled(false);
     BitBtn1->setEnabled(true);
     WordGame->setReadOnly(false);

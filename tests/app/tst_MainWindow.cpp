@@ -154,8 +154,8 @@ private Q_SLOTS:
         // none), so the steps are checked against the narrow window's outer width.
         const int narrow = f.outerWidth();
         QVERIFY(narrow >= 461 && narrow <= 463);
-        f.ComputerScore = 7;
-        f.PlayerScore = 9;
+        f.Game.ComputerScore = 7;
+        f.Game.PlayerScore = 9;
         const int clientPaintsBefore = clientPaints.count;
         const QPoint place = f.pos();
         const int height = f.height();
@@ -171,8 +171,8 @@ private Q_SLOTS:
         QCOMPARE(f.pos(), place);
         QCOMPARE(f.CoolBar1->width(), 652);
         QCOMPARE(f.Status->width(), 652);
-        QCOMPARE(f.ComputerScore, 0);
-        QCOMPARE(f.PlayerScore, 0);
+        QCOMPARE(f.Game.ComputerScore, 0);
+        QCOMPARE(f.Game.PlayerScore, 0);
         QCOMPARE(f.ReadyWordsFrame->title(), QStringLiteral("Слова компьютера"));
         QVERIFY(f.ToolButton10->isEnabled());
         QCOMPARE(f.ToolButton5->toolTip(), QStringLiteral("Сохранить слова компьютера"));

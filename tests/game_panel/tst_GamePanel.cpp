@@ -144,8 +144,14 @@ private Q_SLOTS:
         m_random = ScriptedRandom();
         m_form = openMainWindow();
         m_form->setGameRandom(&m_random);
+        // Entering game mode widens the window in 39 steps, each painted at once: most of a
+        // case's time, and what the main window's test checks. Here the window is painted
+        // once it is wide.
+        m_form->setUpdatesEnabled(false);
         QTest::keyClick(m_form->TxtRes, Qt::Key_G, Qt::ControlModifier);
+        m_form->setUpdatesEnabled(true);
         QVERIFY(m_form->GameStatus->isVisible());
+        QCOMPARE(m_form->width(), 652);
     }
 
     void cleanup() {

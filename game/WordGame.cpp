@@ -1,0 +1,104 @@
+#include "game/WordGame.h"
+
+#include "game/ChooseComputerWord.h"
+#include "platform/CharCase.h"
+
+namespace pelorin {
+
+namespace {
+
+// The lowest slot from 1 on that holds `word`, or 0 when none does.
+std::size_t findFromSlot1(const WordList &list, std::string_view word) {
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        if (list[i] == word)
+            return i;
+    }
+    return 0;
+}
+
+// Slot 0 empty, slot 1 `word`, slot 2 empty.
+WordList threeSlots(std::string_view word) {
+    WordList list(3);
+    list.set(1, word);
+    return list;
+}
+
+std::int32_t lengthOf(std::string_view word) {
+    return static_cast<std::int32_t>(word.size());
+}
+
+} // namespace
+
+std::optional<std::int32_t> WordGame::start(std::string_view sourceWord) {
+    GameSourceWord = charcase::toUpper(sourceWord);
+    if (GameSourceWord.empty())
+        return std::nullopt;
+    LoadDictionary(m_dict);
+    ComposeWords(GameSourceWord, m_dict.DictWords, m_found);
+
+    // The computer never plays the source word itself, although it counts among the found.
+    ComputerWords = m_found.FoundWords;
+    for (std::size_t i = 1; i < ComputerWords.size(); ++i) {
+        if (ComputerWords[i] == GameSourceWord)
+            ComputerWords.clearSlot(i);
+    }
+    UsedWords = threeSlots(GameSourceWord);
+    m_unknownWord.clear();
+    return m_found.FoundCount;
+}
+
+PlayerTurn WordGame::playerWord(std::string_view typed) {
+    m_unknownWord.clear();
+    PlayerTurn turn{TurnOutcome::NotBuildable, charcase::toUpper(typed)};
+
+    ComposeWords(GameSourceWord, threeSlots(turn.word), m_found);
+    if (m_found.FoundCount != 1 || m_found.FoundWords[1] != turn.word)
+        return turn;
+    if (findFromSlot1(UsedWords, turn.word) != 0) {
+        turn.outcome = TurnOutcome::Used;
+        return turn;
+    }
+    if (const std::size_t slot = findFromSlot1(ComputerWords, turn.word); slot != 0) {
+        ComputerWords.clearSlot(slot);
+        record(turn.word);
+        turn.outcome = TurnOutcome::Accepted;
+        return turn;
+    }
+    // A buildable word is never empty, so an empty m_unknownWord means none is waiting.
+    m_unknownWord = turn.word;
+    turn.outcome = TurnOutcome::Unknown;
+    return turn;
+}
+
+void WordGame::confirmUnknownWord() {
+    if (m_unknownWord.empty())
+        return;
+    const std::string word = std::move(m_unknownWord);
+    m_unknownWord.clear();
+    AddWordToDictionary(m_dict, word);
+    record(word);
+}
+
+std::optional<std::string> WordGame::computerAnswer(GameLevel level) {
+    std::string answer = ChooseComputerWord(ComputerWords, static_cast<int>(level), *m_random);
+    if (answer == kCompLose)
+        return std::nullopt;
+    ComputerScore += lengthOf(answer);
+    UsedWords.append(answer);
+    return answer;
+}
+
+GameOutcome WordGame::outcome() const {
+    if (PlayerScore > ComputerScore)
+        return GameOutcome::PlayerWins;
+    if (PlayerScore == ComputerScore)
+        return GameOutcome::Draw;
+    return GameOutcome::ComputerWins;
+}
+
+void WordGame::record(const std::string &word) {
+    UsedWords.append(word);
+    PlayerScore += lengthOf(word);
+}
+
+} // namespace pelorin

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "dictionary/Dictionary.h"
+#include "dictionary/WordList.h"
+#include "platform/Random.h"
+#include "wordmaking/ComposeWords.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelorin {
+
+// The difficulty the player picks; its number is the item index of the difficulty choice
+// and the level that ChooseComputerWord takes.
+enum class GameLevel : std::int32_t {
+    Easy = 0,   // the first of the shortest remaining words
+    Medium = 1, // a random remaining word
+    Hard = 2,   // the first of the longest remaining words of two or more characters
+};
+
+// What a player's word comes to, in the order the word is tested.
+enum class TurnOutcome {
+    NotBuildable, // cannot be built from the letters of the source word
+    Used,         // named earlier in this game by either side, or the source word itself
+    Accepted,     // one of the computer's candidates: taken out, recorded and scored
+    Unknown,      // can be built but is no candidate: recorded only once confirmed
+};
+
+struct PlayerTurn {
+    TurnOutcome outcome = TurnOutcome::NotBuildable;
+    std::string word; // the player's word as tested: upper-cased, not trimmed
+};
+
+enum class GameOutcome { PlayerWins, Draw, ComputerWins };
+
+// The rules of the word game and the state of the current game. The game starts on a
+// source word, whose buildable dictionary words become the computer's candidates; then the
+// player names words and the computer answers each accepted one, until it has no word
+// left. Each word scores its length for the side that named it.
+//
+// Every composition runs through ComposeWords into the shared `found` results, so that
+// those always describe the latest call, a game's included. The dictionary is read again
+// at every start and grows by the unknown words the player confirms.
+//
+// The state is open, like the program's other shared values: the window shows it, and
+// tests set it up. The rules keep ComputerWords' number of slots for the whole game and
+// UsedWords' first three slots (empty, the source word, empty).
+class WordGame {
+public:
+    WordGame(Dictionary &dict, ComposeResult &found) : m_dict(dict), m_found(found) {}
+    WordGame(const WordGame &) = delete;
+    WordGame &operator=(const WordGame &) = delete;
+
+    // Takes `sourceWord`, upper-cased, as GameSourceWord. Nothing else happens when it is
+    // empty (the result is then empty). Otherwise reads the dictionary again, composes the
+    // source word over it and makes every word found, except the source word itself, a
+    // candidate; UsedWords then holds the source word alone. Returns the number of words
+    // found, the source word counted when it is a dictionary word. The scores are left as
+    // they are: every way of ending a game resets them.
+    //
+    // A dictionary that cannot be read throws InOutError, and only GameSourceWord changed.
+    std::optional<std::int32_t> start(std::string_view sourceWord);
+
+    // Tests the player's word, upper-cased: can it be built from the source word, has it
+    // been used, is it a candidate. Only an accepted word changes the state: its lowest
+    // candidate slot is emptied, it is appended to UsedWords and its length goes to
+    // PlayerScore. An unknown word waits for confirmUnknownWord.
+    PlayerTurn playerWord(std::string_view typed);
+
+    // The player confirms the unknown word of the last turn: AddWordToDictionary adds it to
+    // the dictionary and its files, then the word is recorded and scored as an accepted
+    // word. Does nothing unless the last turn's outcome was Unknown. A file that cannot be
+    // written throws InOutError, and the word is neither recorded nor scored.
+    void confirmUnknownWord();
+
+    // The computer's answer to the word just recorded, at `level` (ChooseComputerWord): the
+    // word, appended to UsedWords and scored; or no word when none is left at that level,
+    // and the game is over (outcome() tells who won).
+    std::optional<std::string> computerAnswer(GameLevel level);
+
+    GameOutcome outcome() const;
+
+    void resetScores() {
+        ComputerScore = 0;
+        PlayerScore = 0;
+    }
+
+    // The draws of the middle level; the clock-seeded generator unless another is put in
+    // (not owned; nullptr restores the clock-seeded one).
+    void setRandom(RandomSource *random) { m_random = random ? random : &m_clockRandom; }
+
+    // --- the state of the current game ---
+    std::string GameSourceWord;
+    WordList ComputerWords; // slot 0 empty; a candidate played is emptied in place
+    WordList UsedWords;     // empty, the source word, empty, then every word in order of play
+    std::int32_t ComputerScore = 0;
+    std::int32_t PlayerScore = 0;
+
+private:
+    void record(const std::string &word);
+
+    Dictionary &m_dict;
+    ComposeResult &m_found;
+    std::string m_unknownWord; // the last turn's word while it waits for confirmation
+    ClockRandom m_clockRandom;
+    RandomSource *m_random = &m_clockRandom;
+};
+
+} // namespace pelorin

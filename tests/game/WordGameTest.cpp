@@ -1,0 +1,239 @@
+#include "game/WordGame.h"
+#include "platform/Cp1251.h"
+#include "platform/InOutError.h"
+#include "tests/support/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+
+using namespace pelorin;
+using pelorin::test::cp;
+using pelorin::test::readFile;
+using pelorin::test::writeFile;
+
+namespace {
+
+using V = std::vector<std::string>;
+
+// From the source КОТ the dictionary builds КОТ (the source itself), КТО, ОК, ТО and ТОК:
+// 5 found, and the computer's candidates are КТО, ОК, ТО, ТОК in this order. ОТ, О and Т
+// can be built but are not in the dictionary; КИТ and КОК cannot be built.
+const char *const kWords = "ЁЖ\r\nКИТ\r\nКОТ\r\nкто\r\nОК\r\nТО\r\nТОК\r\n";
+
+std::vector<std::string> slots(const WordList &l) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        out.push_back(cp1251::toUtf8(l[i]));
+    return out;
+}
+
+// A game over the dictionary file as the program opens it at start-up.
+class WordGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writeFile("Words.txt", cp(kWords));
+        OpenDictionary(dict);
+    }
+
+    std::optional<std::int32_t> start(const char *source) { return game.start(cp(source)); }
+    PlayerTurn play(const char *typed) { return game.playerWord(cp(typed)); }
+    std::string answer(GameLevel level) {
+        const std::optional<std::string> a = game.computerAnswer(level);
+        return a ? cp1251::toUtf8(*a) : "(none)";
+    }
+    std::string score() const {
+        return std::to_string(game.ComputerScore) + ":" + std::to_string(game.PlayerScore);
+    }
+
+    Dictionary dict;
+    ComposeResult found;
+    WordGame game{dict, found};
+};
+
+} // namespace
+
+TEST_F(WordGameTest, StartMakesEveryWordFoundButTheSourceACandidate) {
+    EXPECT_EQ(start("кот"), 5); // the source word counts among the found
+    EXPECT_EQ(cp1251::toUtf8(game.GameSourceWord), "КОТ");
+    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
+    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+    EXPECT_EQ(found.FoundCount, 5);
+    EXPECT_EQ(score(), "0:0");
+}
+
+TEST_F(WordGameTest, StartEmptiesEveryCandidateEqualToTheSource) {
+    writeFile("Words.txt", cp("ОК\r\nток\r\nТОК\r\n"));
+    EXPECT_EQ(start("ТОК"), 3);
+    EXPECT_EQ(slots(game.ComputerWords), (V{"", "ОК", "", ""}));
+}
+
+TEST_F(WordGameTest, StartWithoutBuildableWordsLeavesNoCandidate) {
+    EXPECT_EQ(start("яя"), 0);
+    EXPECT_EQ(slots(game.ComputerWords), (V{""}));
+    // The first accepted word ends the game at once, won by the player.
+    EXPECT_EQ(play("я").outcome, TurnOutcome::Unknown);
+    game.confirmUnknownWord();
+    EXPECT_EQ(answer(GameLevel::Medium), "(none)");
+    EXPECT_EQ(score(), "0:1");
+    EXPECT_EQ(game.outcome(), GameOutcome::PlayerWins);
+}
+
+TEST_F(WordGameTest, AnEmptySourceStartsNothing) {
+    ASSERT_EQ(start("кот"), 5);
+    std::filesystem::remove("Words.txt"); // not read either
+    EXPECT_EQ(start(""), std::nullopt);
+    EXPECT_EQ(game.GameSourceWord, "");
+    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
+    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+}
+
+TEST_F(WordGameTest, AnUnreadableDictionaryStopsTheStartWithOnlyTheSourceTaken) {
+    ASSERT_EQ(start("кот"), 5);
+    std::filesystem::remove("Words.txt");
+    EXPECT_THROW(start("ток"), InOutError);
+    EXPECT_EQ(cp1251::toUtf8(game.GameSourceWord), "ТОК");
+    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
+    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+}
+
+// One game on КОТ, turn by turn. An answer is asked for after every recorded word; "+"
+// confirms an unknown word.
+TEST_F(WordGameTest, TurnsAndWhatEachComesTo) {
+    struct Turn {
+        const char *typed;
+        TurnOutcome outcome;
+        const char *word;   // as tested
+        const char *answer; // the computer's, when the word was recorded
+        const char *score;  // computer's : player's, after the turn
+    };
+    using enum TurnOutcome;
+    const Turn turns[] = {
+        {"кок", NotBuildable, "КОК", nullptr, "0:0"}, // a second К
+        {"кит", NotBuildable, "КИТ", nullptr, "0:0"}, // a letter not in the source
+        {"", NotBuildable, "", nullptr, "0:0"},
+        {"котт", NotBuildable, "КОТТ", nullptr, "0:0"}, // longer than the source
+        {"кот", Used, "КОТ", nullptr, "0:0"},           // the source word
+        {"от", Unknown, "ОТ", nullptr, "0:0"},          // declined: nothing changes
+        {"тОк", Accepted, "ТОК", "ОК", "2:3"},          // the first shortest candidate
+        {"ток", Used, "ТОК", nullptr, "2:3"},           // the player's earlier word
+        {"ок", Used, "ОК", nullptr, "2:3"},             // the computer's earlier word
+        {"ток ", Unknown, "ТОК ", nullptr, "2:3"},      // not trimmed: a blank is built too
+        {"кто", Accepted, "КТО", "ТО", "4:6"},          // the computer's last candidate
+        {"+от", Unknown, "ОТ", "(none)", "4:8"},        // scored before the game ends
+    };
+    ASSERT_EQ(start("кот"), 5);
+    for (const Turn &t : turns) {
+        SCOPED_TRACE(std::string("typed \"") + t.typed + "\"");
+        const bool confirm = t.typed[0] == '+';
+        const PlayerTurn turn = play(confirm ? t.typed + 1 : t.typed);
+        EXPECT_EQ(turn.outcome, t.outcome);
+        EXPECT_EQ(cp1251::toUtf8(turn.word), t.word);
+        if (confirm)
+            game.confirmUnknownWord();
+        if (t.answer) {
+            EXPECT_EQ(answer(GameLevel::Easy), t.answer);
+        }
+        EXPECT_EQ(score(), t.score);
+    }
+    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", "", "ТОК", "ОК", "КТО", "ТО", "ОТ"}));
+    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "", "", "", ""}));
+    EXPECT_EQ(game.outcome(), GameOutcome::PlayerWins);
+}
+
+TEST_F(WordGameTest, ATurnLeavesItsOneWordResultInTheSharedResults) {
+    ASSERT_EQ(start("кот"), 5);
+    play("ток");
+    EXPECT_EQ(found.FoundCount, 1);
+    EXPECT_EQ(slots(found.FoundWords), (V{"", "ТОК"}));
+    play("кит");
+    EXPECT_EQ(found.FoundCount, 0);
+    EXPECT_EQ(slots(found.FoundWords), (V{""}));
+}
+
+TEST_F(WordGameTest, AConfirmedWordGoesIntoTheDictionaryAndCountsAtTheNextStart) {
+    ASSERT_EQ(start("кот"), 5);
+    ASSERT_EQ(play("от").outcome, TurnOutcome::Unknown);
+    game.confirmUnknownWord();
+    EXPECT_EQ(readFile("Words.txt"), cp("ЁЖ\r\nКИТ\r\nКОТ\r\nкто\r\nОК\r\nОТ\r\nТО\r\nТОК\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ОТ\r\n"));
+    EXPECT_EQ(score(), "0:2");
+    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", "", "ОТ"}));
+    // Confirmed once only: a second confirmation adds nothing.
+    game.confirmUnknownWord();
+    EXPECT_EQ(readFile("send.txt"), cp("ОТ\r\n"));
+    EXPECT_EQ(score(), "0:2");
+
+    EXPECT_EQ(start("кот"), 6);
+    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ОТ", "ТО", "ТОК"}));
+}
+
+TEST_F(WordGameTest, OnlyTheLastTurnsUnknownWordCanBeConfirmed) {
+    ASSERT_EQ(start("кот"), 5);
+    ASSERT_EQ(play("от").outcome, TurnOutcome::Unknown);
+    ASSERT_EQ(play("кит").outcome, TurnOutcome::NotBuildable);
+    game.confirmUnknownWord();
+    ASSERT_EQ(play("о").outcome, TurnOutcome::Unknown);
+    ASSERT_EQ(start("кот"), 5); // a new game drops it too
+    game.confirmUnknownWord();
+    EXPECT_EQ(readFile("send.txt"), "");
+    EXPECT_EQ(score(), "0:0");
+    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+}
+
+TEST_F(WordGameTest, AWordThatCannotBeAddedIsNeitherRecordedNorScored) {
+    ASSERT_EQ(start("кот"), 5);
+    std::filesystem::remove("send.txt");
+    ASSERT_EQ(play("от").outcome, TurnOutcome::Unknown);
+    EXPECT_THROW(game.confirmUnknownWord(), InOutError);
+    EXPECT_EQ(score(), "0:0");
+    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+}
+
+TEST_F(WordGameTest, TheLevelOfEachAnswerPicksTheWord) {
+    struct Row {
+        GameLevel level;
+        const char *answer;
+    };
+    const Row rows[] = {
+        {GameLevel::Easy, "ОК"},                // the first of the shortest
+        {GameLevel::Hard, "КТО"},               // the first of the longest
+        {static_cast<GameLevel>(-1), "(none)"}, // no level: no word, and the game ends
+        {static_cast<GameLevel>(3), "(none)"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.level));
+        ASSERT_EQ(start("кот"), 5);
+        ASSERT_EQ(play("ток").outcome, TurnOutcome::Accepted);
+        EXPECT_EQ(answer(r.level), r.answer);
+        game.resetScores();
+    }
+    // The middle level draws; with one candidate left it has that one.
+    writeFile("Words.txt", cp("КТО\r\nТОК\r\n"));
+    ASSERT_EQ(start("кот"), 2);
+    ASSERT_EQ(play("ток").outcome, TurnOutcome::Accepted);
+    EXPECT_EQ(answer(GameLevel::Medium), "КТО");
+    EXPECT_EQ(score(), "3:3");
+}
+
+TEST_F(WordGameTest, TheScoresDecideTheOutcomeAndAStartLeavesThem) {
+    struct Row {
+        std::int32_t player, computer;
+        GameOutcome outcome;
+    };
+    const Row rows[] = {
+        {8, 4, GameOutcome::PlayerWins},
+        {6, 6, GameOutcome::Draw},
+        {0, 0, GameOutcome::Draw},
+        {5, 6, GameOutcome::ComputerWins},
+    };
+    for (const Row &r : rows) {
+        game.PlayerScore = r.player;
+        game.ComputerScore = r.computer;
+        EXPECT_EQ(game.outcome(), r.outcome) << r.player << ":" << r.computer;
+    }
+    ASSERT_EQ(start("кот"), 5);
+    EXPECT_EQ(score(), "6:5");
+    game.resetScores();
+    EXPECT_EQ(score(), "0:0");
+}
