@@ -153,6 +153,7 @@ void TForm1::GameBtnClick() {
             }
             // A failure to write the files ends the turn here: nothing recorded or scored.
             pelorin::AddWordToDictionary(Dict, word);
+            Q_EMIT wordAddedToDictionary(word);
         }
 
         UsedWords.append(word);

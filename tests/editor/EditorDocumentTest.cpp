@@ -194,11 +194,15 @@ TEST(EditorDocument, AddRefusesTheEmptyWordAndEqualWords) {
     }
 }
 
-TEST(EditorDocument, AddRefusesAWordThatWouldNotStayOneLine) {
+// A line end would bring the word back as two, a byte 26 or 0 ends the file there for its
+// readers; no control character goes in.
+TEST(EditorDocument, AddRefusesAWordWithAControlCharacter) {
     OPEN(doc, cps({"АБА"}), {});
     for (const std::string &w :
-         {cp("КИ") + "\n" + cp("Т"), cp("КИТ") + "\r", std::string(1, '\0') + cp("КИТ")})
-        EXPECT_EQ(doc.add(w).status, EditorDocument::AddStatus::NotOneLine);
+         {cp("КИ") + "\n" + cp("Т"), cp("КИТ") + "\r", std::string(1, '\0') + cp("КИТ"),
+          cp("КИ") + "\x1a" + cp("Т"), cp("КИТ") + "\t", "\x1f" + cp("КИТ"), cp("КИТ") + "\x7f"})
+        EXPECT_EQ(doc.add(w).status, EditorDocument::AddStatus::ControlCharacter);
+    EXPECT_FALSE(doc.takeAddedWord(cp("КИ") + "\x1a" + cp("Т")));
     EXPECT_EQ(doc.words(), cps({"АБА"}));
     EXPECT_TRUE(doc.newWords().empty());
     EXPECT_FALSE(doc.hasUnsavedChanges());
@@ -247,7 +251,8 @@ TEST(EditorDocument, SaveWritesBothListsInOrderWithCrLf) {
     for (const auto &e : fs::directory_iterator("."))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (V{"Words.txt", "send.txt"}));
+    // No temporary stays; the lock file of the writers stays for the next one.
+    EXPECT_EQ(names, (V{".pelorin.lock", "Words.txt", "send.txt"}));
 }
 
 TEST(EditorDocument, AWordAddedAndDeletedBeforeSavingStaysInSendTxt) {
