@@ -62,7 +62,8 @@ void AddWordToDictionary(Dictionary &dict, std::string_view word) {
         throw InOutError::notAWord();
     const textfile::WriteLock lock(dict.wordsFile);
     // A file that is gone has nothing to keep: the list takes its place.
-    if (const auto stamp = textfile::stampOf(dict.wordsFile); stamp != dict.wordsStamp && stamp.exists())
+    if (const auto stamp = textfile::stampOf(dict.wordsFile);
+        stamp != dict.wordsStamp && stamp.exists())
         ReadDictionaryAgain(dict);
 
     WordList &list = dict.DictWords;

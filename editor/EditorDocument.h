@@ -64,9 +64,9 @@ public:
     };
 
     enum class AddStatus {
-        NotOpen,        // no lists exist; nothing changes
-        Empty,          // the empty word is never added
-        AlreadyPresent, // EditorWords holds an entry that compares equal
+        NotOpen,          // no lists exist; nothing changes
+        Empty,            // the empty word is never added
+        AlreadyPresent,   // EditorWords holds an entry that compares equal
         ControlCharacter, // holds a byte 0 to 31 or 127, which the files cannot hold in a word
         Added,
     };

@@ -5,9 +5,9 @@
 #include "app/Pictures.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorGridModel.h"
+#include "platform/LocaleCompare.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
-#include "platform/LocaleCompare.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -266,7 +266,8 @@ void TSlovarFrm::FindButtonClick() {
 void TSlovarFrm::SaveButtonClick() {
     EditorDocument &doc = m_grid->document();
     const int row = currentRow();
-    const std::string current(row < 0 ? std::string_view() : doc.word(static_cast<std::size_t>(row)));
+    const std::string current(row < 0 ? std::string_view()
+                                      : doc.word(static_cast<std::size_t>(row)));
     {
         // The lists come back anew when another writer changed the files; the grid then
         // stays on the word it was on. Also when the save fails after that.
