@@ -38,7 +38,8 @@ void LoadDictionary(Dictionary &dict);
 // under the folder's textfile::WriteLock, and a dictionary file that is no longer the one
 // DictWords was read from is read again first (every line, then the spare slot, as at
 // start-up), so the rewrite keeps every word another writer put there, and DictWords and
-// the file agree afterwards. The file of added words is appended to as it is now. Refuses
+// the file agree afterwards (a file that is gone is written anew from DictWords). The file
+// of added words is appended to as it is now. Refuses
 // a word with a control character (InOutError::notAWord) and fails with InOutError::busy()
 // when another writer keeps the lock; either way nothing has changed.
 void AddWordToDictionary(Dictionary &dict, std::string_view word);

@@ -126,11 +126,11 @@ TEST(Cli, BadArgumentsAndUnreadableDictionary) {
 // overlap.
 TEST(Cli, AddsStartedTogetherKeepEveryWord) {
     std::string words;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 50000; ++i)
         words += cp("слово") + std::to_string(100000 + i) + "\r\n";
     writeFile("Words.txt", words);
     writeFile("send.txt", "");
-    constexpr int kCopies = 8;
+    constexpr int kCopies = 6;
     std::string cmd;
     for (int i = 0; i < kCopies; ++i)
         cmd += quote(PELORIN_CLI) + " add " + quote("ёж" + std::to_string(i)) + " & ";

@@ -6,6 +6,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/dic.h"
 #include "platform/Cp1251.h"
+#include "platform/TextFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
@@ -13,11 +14,13 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -194,6 +197,37 @@ private Q_SLOTS:
         QCOMPARE(e.currentRow(), 7);
         QCOMPARE(e.Status->panelText(3), QStringLiteral("ток"));
         QCOMPARE(e.Status->panelText(1), QStringLiteral("9"));
+    }
+
+    // Another writer keeps the lock: either window says so and changes nothing; the game's
+    // turn ends unrecorded, the editor keeps its unsaved changes.
+    void aWriterThatCannotGetTheLockSaysSo() {
+        startGame();
+        openEditor();
+        addInEditor(QStringLiteral("юг"));
+        const std::string words = readFile("Words.txt");
+        const auto limit = textfile::WriteLock::waitLimit();
+        textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(100));
+        {
+            const textfile::WriteLock other("Words.txt");
+            const QString busy = QStringLiteral("Файлы словаря сейчас записывает другая программа; "
+                                                "ничего не изменено, попробуйте ещё раз.");
+            activate(&form());
+            m_fake->answer(Answer::Yes);
+            typeText(form().GameTxt, QStringLiteral("от\n"));
+            QCOMPARE(m_fake->lastMessageBox()->text, busy);
+            QCOMPARE(m_fake->lastMessageBox()->caption, QStringLiteral("Pelorin 4"));
+            QCOMPARE(form().GameWords->toPlainText(), QString());
+            QCOMPARE(form().LblScore->text(), QStringLiteral("0:0"));
+
+            editor().SaveButton->click();
+            QCOMPARE(m_fake->lastMessageBox()->text, busy);
+            QVERIFY(editor().SaveButton->isEnabled());
+        }
+        textfile::WriteLock::setWaitLimit(limit);
+        QCOMPARE(readFile("Words.txt"), words);
+        QCOMPARE(readFile("send.txt"), std::string());
+        QVERIFY(!gridWords(editor()).contains(QStringLiteral("ОТ")));
     }
 
     // Control characters that come with pasted text never reach a word of the files.
