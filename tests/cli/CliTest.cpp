@@ -180,7 +180,9 @@ TEST(Cli, AddFlushesTheFolderAfterEachRename) {
     writeFile("send.txt", "");
     if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "strace is not available or cannot trace here";
-    const std::string cmd = "strace -f -y -o trace.txt -e trace=fsync,rename,renameat,renameat2 " +
+    // The leak checker of a sanitized build cannot run under a tracer.
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "strace -f -y -o trace.txt -e trace=fsync,rename,renameat,renameat2 " +
                             quote(PELORIN_CLI) + " add бак >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string trace = readFile("trace.txt");
