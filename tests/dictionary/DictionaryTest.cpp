@@ -140,7 +140,7 @@ TEST(Dictionary, TheSecondOfTwoWritersKeepsTheFirstOnesWord) {
     EXPECT_EQ(readFile("send.txt"), cp("КОТ\r\nЛЕС\r\n"));
     EXPECT_EQ(slots(second.DictWords), (V{"", cp("аба"), "", cp("КОТ"), cp("ЛЕС"), cp("як")}));
     EXPECT_EQ(second.DictLineCount, 5);
-    // The second writer's list, unchanged since its own write, goes on as specified; the
+    // The second writer's list, unchanged since its own write, is used as it is; the
     // first one's starts from the file again.
     AddWordToDictionary(second, cp("ёж"));
     AddWordToDictionary(first, cp("юг"));
