@@ -157,8 +157,16 @@ void TForm1::connectHandlers() {
 
 void TForm1::setSlovarFrm(TSlovarFrm *window) {
     m_slovarFrm = window;
-    if (window)
-        connect(window, &TSlovarFrm::shown, loading, &QWidget::hide);
+    if (!window)
+        return;
+    connect(window, &TSlovarFrm::shown, loading, &QWidget::hide);
+    // The two windows that write the dictionary's files keep in step: a word the game adds
+    // shows in the open editor, and what the editor saves is read as a game start reads it.
+    connect(this, &TForm1::wordAddedToDictionary, window, [window](const std::string &word) {
+        pelorin::guarded([&] { window->takeAddedWord(word); });
+    });
+    connect(window, &TSlovarFrm::saved, this,
+            [this] { pelorin::guarded([this] { pelorin::LoadDictionary(Dict); }); });
 }
 
 // --- start-up ---

@@ -205,6 +205,8 @@ Q_SIGNALS:
     void programEndRequested();
     // One step of SwitchGameLayout, after the window took the new outer width and repainted.
     void layoutStep(int outerWidth);
+    // The game has added `word` (upper case) to the dictionary's files.
+    void wordAddedToDictionary(const std::string &word);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

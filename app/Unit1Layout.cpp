@@ -400,7 +400,7 @@ void TForm1::buildGameGroup(QWidget *client) {
 
     GameTxt = named(new QLineEdit(GameGroup), "GameTxt", 8, 24, 161, 21);
     GameTxt->setFocusPolicy(Qt::ClickFocus);
-    pelorin::acceptOnlyCp1251(GameTxt);
+    pelorin::acceptOnlyCp1251Words(GameTxt);
 
     GameBtn = named(new TBitBtn(QString(), GameGroup), "GameBtn", 173, 28, 0, 13);
     GameBtn->setFocusPolicy(Qt::NoFocus);

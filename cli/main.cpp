@@ -4,6 +4,7 @@
 #include "dictionary/Dictionary.h"
 #include "platform/Cp1251.h"
 #include "platform/InOutError.h"
+#include "platform/TextFile.h"
 #include "wordmaking/ComposeWords.h"
 
 #include <charconv>
@@ -194,6 +195,12 @@ int run(const Options &o) {
     std::vector<std::string> words;
     for (const auto &w : o.words)
         words.push_back(toWord(w));
+    if (o.command == "add") {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (pelorin::textfile::holdsControlCharacter(words[i]))
+                throw UsageError{"в слове «" + o.words[i] + "» есть управляющий символ"};
+        }
+    }
 
     pelorin::Dictionary dict;
     dict.wordsFile = o.dict;

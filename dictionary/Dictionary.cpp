@@ -19,6 +19,9 @@ std::int32_t CountDictionaryLines(const Dictionary &dict) {
 }
 
 void LoadDictionary(Dictionary &dict) {
+    // Taken before the read: a change during the read makes the stamp older than the list,
+    // never newer, so the next add reads the file again rather than miss the change.
+    const textfile::FileStamp stamp = textfile::stampOf(dict.wordsFile);
     std::string bytes = textfile::readBytes(dict.wordsFile);
     const std::size_t slots = static_cast<std::size_t>(dict.DictLineCount < 0 ? 0 : dict.DictLineCount) + 1;
     std::vector<WordList::Span> spans;
@@ -34,10 +37,35 @@ void LoadDictionary(Dictionary &dict) {
         spans.resize(slots); // the slots after the last line stay empty
     dict.DictWords.assign(std::move(bytes), std::move(spans));
     dict.DictLineCount = dict.DictWords.highestIndex();
+    dict.wordsStamp = stamp;
 }
+
+namespace {
+
+// Reads the dictionary file again as the start-up reads it: every line, then the spare
+// slot. A read error leaves `dict` as it was.
+void ReadDictionaryAgain(Dictionary &dict) {
+    Dictionary fresh;
+    fresh.wordsFile = dict.wordsFile;
+    LoadDictionary(fresh);
+    fresh.DictWords.resize(fresh.DictWords.size() + 1);
+    dict.DictWords = std::move(fresh.DictWords);
+    dict.DictLineCount = dict.DictWords.highestIndex();
+    dict.wordsStamp = fresh.wordsStamp;
+}
+
+} // namespace
 
 void AddWordToDictionary(Dictionary &dict, std::string_view word) {
     const std::string w = charcase::toUpper(word);
+    if (textfile::holdsControlCharacter(w))
+        throw InOutError::notAWord();
+    const textfile::WriteLock lock(dict.wordsFile);
+    // A file that is gone has nothing to keep: the list takes its place.
+    if (const auto stamp = textfile::stampOf(dict.wordsFile);
+        stamp != dict.wordsStamp && stamp.exists())
+        ReadDictionaryAgain(dict);
+
     WordList &list = dict.DictWords;
     if (list.size() > 1 && list.isEmpty(list.size() - 1))
         list.removeLast();
@@ -55,7 +83,10 @@ void AddWordToDictionary(Dictionary &dict, std::string_view word) {
     lines.reserve(list.size());
     for (std::size_t i = 1; i < list.size(); ++i)
         lines.push_back(list[i]);
+    lock.removeStaleTemporaries(dict.wordsFile);
+    lock.removeStaleTemporaries(dict.sendFile);
     textfile::replaceBytes(dict.wordsFile, textfile::joinLines(lines));
+    dict.wordsStamp = textfile::stampOf(dict.wordsFile);
     textfile::appendBytes(dict.sendFile, w + "\r\n");
 }
 
@@ -63,7 +94,12 @@ void EnsureSendFile(const Dictionary &dict) {
     try {
         textfile::checkReadable(dict.sendFile);
     } catch (const InOutError &) {
-        textfile::replaceBytes(dict.sendFile, {});
+        const textfile::WriteLock lock(dict.sendFile);
+        try {
+            textfile::checkReadable(dict.sendFile);
+        } catch (const InOutError &) {
+            textfile::replaceBytes(dict.sendFile, {});
+        }
     }
 }
 

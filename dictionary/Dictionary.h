@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/WordList.h"
+#include "platform/TextFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,9 @@ struct Dictionary {
     // Relative names are looked up in the process's current directory at each access.
     std::filesystem::path wordsFile{"Words.txt"};
     std::filesystem::path sendFile{"send.txt"};
+
+    // The dictionary file as it was when DictWords was last read from it or written to it.
+    textfile::FileStamp wordsStamp;
 };
 
 // The number of lines of the dictionary file plus one (the spare slot).
@@ -29,9 +33,19 @@ void LoadDictionary(Dictionary &dict);
 
 // Inserts the upper-cased word before the first entry that compares greater, rewrites the
 // dictionary file and appends the word to the file of added words (which must exist).
+//
+// Other writers may have changed the files since DictWords was read: the whole change runs
+// under the folder's textfile::WriteLock, and a dictionary file that is no longer the one
+// DictWords was read from is read again first (every line, then the spare slot, as at
+// start-up), so the rewrite keeps every word another writer put there, and DictWords and
+// the file agree afterwards (a file that is gone is written anew from DictWords). The file
+// of added words is appended to as it is now. Refuses
+// a word with a control character (InOutError::notAWord) and fails with InOutError::busy()
+// when another writer keeps the lock; either way nothing has changed.
 void AddWordToDictionary(Dictionary &dict, std::string_view word);
 
-// Creates the file of added words, empty, when it cannot be opened for reading.
+// Creates the file of added words, empty, when it cannot be opened for reading (checked
+// again under the folder's lock, so a file that another writer has just created stays).
 void EnsureSendFile(const Dictionary &dict);
 
 // The start-up's sequence: count, load, then EnsureSendFile.

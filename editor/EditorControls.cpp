@@ -42,14 +42,7 @@ void TSpeedButton::paintEvent(QPaintEvent *) {
 }
 
 QValidator::State TNewWordValidator::validate(QString &input, int &pos) const {
-    for (qsizetype i = input.size() - 1; i >= 0; --i) {
-        const char16_t c = input.at(i).unicode();
-        if (c == u'\r' || c == u'\n' || c == u'\0') {
-            input.remove(i, 1);
-            if (pos > i)
-                --pos;
-        }
-    }
+    pelorin::dropControlCharacters(input, pos);
     return TUpperCaseValidator::validate(input, pos);
 }
 

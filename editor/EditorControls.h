@@ -27,8 +27,8 @@ private:
 };
 
 // The validator of the editor's new-word field: code page 1251 and upper case as the
-// program's word fields, and one line only: a CR, an LF or a byte 0 that comes with pasted
-// text is dropped, since the dictionary file could not hold the word on a line of its own.
+// program's word fields, and no control character: a line end, a byte 0 or a Ctrl+Z that
+// comes with pasted text is dropped, since the dictionary's files cannot hold it in a word.
 class TNewWordValidator : public TUpperCaseValidator {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "editor/EditorDocument.h"
 
 #include "platform/CharCase.h"
+#include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
 #include "platform/TextFile.h"
 
@@ -97,7 +98,64 @@ std::size_t upperBound(const std::vector<std::string> &list, std::string_view wo
     return static_cast<std::size_t>(it - list.begin());
 }
 
+std::vector<std::string> mergedWords(std::vector<std::string> current,
+                                     const std::map<std::string, int> &changes) {
+    sortInLocaleOrder(current);
+    std::map<std::string_view, int> toDrop;
+    for (const auto &[word, change] : changes) {
+        if (change < 0)
+            toDrop.emplace(word, -change);
+    }
+    std::vector<std::string> kept;
+    if (toDrop.empty()) {
+        kept = std::move(current);
+    } else {
+        kept.reserve(current.size());
+        for (std::string &line : current) {
+            const auto it = toDrop.find(line);
+            if (it != toDrop.end() && it->second > 0) {
+                --it->second;
+                continue;
+            }
+            kept.push_back(std::move(line));
+        }
+    }
+
+    std::vector<std::string> adds;
+    for (const auto &[word, change] : changes) {
+        if (change <= 0)
+            continue;
+        const std::size_t at = lowerBound(kept, word);
+        if (at == kept.size() || locale::CompareStringA(kept[at], word) != 0)
+            adds.push_back(word);
+    }
+    if (adds.empty())
+        return kept;
+    sortInLocaleOrder(adds);
+    // One pass: no add compares equal to a kept entry, so each goes before the first kept
+    // entry that compares greater.
+    std::vector<std::string> out;
+    out.reserve(kept.size() + adds.size());
+    std::size_t i = 0;
+    const std::string *lastAdd = nullptr;
+    for (const std::string &add : adds) {
+        if (lastAdd && locale::CompareStringA(*lastAdd, add) == 0)
+            continue;
+        while (i < kept.size() && locale::CompareStringA(kept[i], add) < 0)
+            out.push_back(std::move(kept[i++]));
+        out.push_back(add);
+        lastAdd = &add;
+    }
+    for (; i < kept.size(); ++i)
+        out.push_back(std::move(kept[i]));
+    return out;
+}
+
 void EditorDocument::open() {
+    // Taken before the reads: a change during a read makes a stamp older than the list,
+    // never newer, so the save reads the file again rather than miss the change.
+    const textfile::FileStamp wordsStamp = textfile::stampOf(std::string(kWordsFileName));
+    const textfile::FileStamp newWordsStamp = textfile::stampOf(std::string(kNewWordsFileName));
     // Both files are read before anything changes, so a failure leaves no half-made lists.
     std::vector<std::string> words = textfile::readList(std::string(kWordsFileName));
     std::vector<std::string> newWords = textfile::readList(std::string(kNewWordsFileName));
@@ -111,8 +169,20 @@ void EditorDocument::open() {
         m_observer->wordsAboutToBeReset();
     m_words = std::move(words);
     m_newWords = std::move(newWords);
+    m_wordsStamp = wordsStamp;
+    m_newWordsStamp = newWordsStamp;
+    m_wordChanges.clear();
+    m_addedWords.clear();
     m_open = true;
     m_unsaved = false;
+    if (m_observer)
+        m_observer->wordsReset();
+}
+
+void EditorDocument::resetWords(std::vector<std::string> words) {
+    if (m_observer)
+        m_observer->wordsAboutToBeReset();
+    m_words = std::move(words);
     if (m_observer)
         m_observer->wordsReset();
 }
@@ -123,6 +193,8 @@ void EditorDocument::close() {
     // Swapped out, so that the memory of a big dictionary goes back at once.
     std::vector<std::string>().swap(m_words);
     std::vector<std::string>().swap(m_newWords);
+    m_wordChanges.clear();
+    m_addedWords.clear();
     m_open = false;
     m_unsaved = false;
     if (m_observer)
@@ -142,8 +214,8 @@ EditorDocument::AddResult EditorDocument::add(std::string_view word) {
         return {AddStatus::NotOpen};
     if (word.empty())
         return {AddStatus::Empty};
-    if (word.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
-        return {AddStatus::NotOneLine};
+    if (textfile::holdsControlCharacter(word))
+        return {AddStatus::ControlCharacter};
     const std::size_t at = lowerBound(m_words, word);
     if (at < m_words.size() && locale::CompareStringA(m_words[at], word) == 0)
         return {AddStatus::AlreadyPresent};
@@ -161,13 +233,32 @@ EditorDocument::AddResult EditorDocument::add(std::string_view word) {
         m_newWords.insert(m_newWords.begin() + static_cast<std::ptrdiff_t>(newAt),
                           std::string(word));
 
+    ++m_wordChanges[std::string(word)];
+    m_addedWords.emplace_back(word);
     m_unsaved = true;
     return {AddStatus::Added, at};
+}
+
+std::optional<std::size_t> EditorDocument::takeAddedWord(std::string_view word) {
+    if (!m_open || word.empty() || textfile::holdsControlCharacter(word))
+        return std::nullopt;
+    const std::size_t at = upperBound(m_words, word);
+    if (m_observer)
+        m_observer->wordAboutToBeInserted(at);
+    m_words.insert(m_words.begin() + static_cast<std::ptrdiff_t>(at), std::string(word));
+    if (m_observer)
+        m_observer->wordInserted(at);
+    const std::size_t newAt = lowerBound(m_newWords, word);
+    if (newAt == m_newWords.size() || locale::CompareStringA(m_newWords[newAt], word) != 0)
+        m_newWords.insert(m_newWords.begin() + static_cast<std::ptrdiff_t>(newAt),
+                          std::string(word));
+    return at;
 }
 
 bool EditorDocument::remove(std::size_t index) {
     if (!m_open || index >= m_words.size())
         return false;
+    --m_wordChanges[m_words[index]];
     if (m_observer)
         m_observer->wordAboutToBeRemoved(index);
     m_words.erase(m_words.begin() + static_cast<std::ptrdiff_t>(index));
@@ -189,8 +280,43 @@ std::optional<std::size_t> EditorDocument::find(std::string_view text) const {
 void EditorDocument::save() {
     if (!m_open)
         return;
-    textfile::writeList(std::string(kWordsFileName), m_words);
-    textfile::writeList(std::string(kNewWordsFileName), m_newWords);
+    const std::string wordsName(kWordsFileName);
+    const std::string newWordsName(kNewWordsFileName);
+    std::optional<textfile::WriteLock> lock;
+    try {
+        lock.emplace(wordsName);
+    } catch (const InOutError &e) {
+        if (e.code() == InOutError::kLockViolation)
+            throw;
+        // A folder where the lock file cannot be made cannot take the new file either.
+        throw InOutError::cannotCreate(wordsName);
+    }
+
+    lock->removeStaleTemporaries(wordsName);
+    lock->removeStaleTemporaries(newWordsName);
+
+    // A file that is gone has nothing to keep: the editor's list takes its place.
+    if (const auto stamp = textfile::stampOf(wordsName); stamp != m_wordsStamp && stamp.exists()) {
+        std::vector<std::string> merged = mergedWords(textfile::readList(wordsName), m_wordChanges);
+        if (merged != m_words)
+            resetWords(std::move(merged));
+        // The editor's changes stay recorded until the file holds them.
+        m_wordsStamp = stamp;
+    }
+    textfile::writeList(wordsName, m_words);
+    m_wordsStamp = textfile::stampOf(wordsName);
+    m_wordChanges.clear();
+
+    if (const auto stamp = textfile::stampOf(newWordsName);
+        stamp != m_newWordsStamp && stamp.exists()) {
+        std::vector<std::string> lines = textfile::readList(newWordsName);
+        lines.insert(lines.end(), m_addedWords.begin(), m_addedWords.end());
+        m_newWords = sortedWithoutDuplicates(std::move(lines));
+        m_newWordsStamp = stamp;
+    }
+    textfile::writeList(newWordsName, m_newWords);
+    m_newWordsStamp = textfile::stampOf(newWordsName);
+    m_addedWords.clear();
     m_unsaved = false;
 }
 

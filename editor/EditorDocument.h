@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/TextFile.h"
+
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +39,14 @@ std::vector<std::string> sortedWithoutDuplicates(std::vector<std::string> lines)
 std::size_t lowerBound(const std::vector<std::string> &list, std::string_view word);
 std::size_t upperBound(const std::vector<std::string> &list, std::string_view word);
 
+// The lines of "words.txt" as another writer left them (`current`, in any order) with one
+// editor's own changes applied: a word that lost entries loses as many entries exactly equal
+// to it (fewer when the other writer deleted some too), and a word that gained an entry goes
+// to its sorted place unless an entry that compares equal is there already. The result is
+// in the locale order.
+std::vector<std::string> mergedWords(std::vector<std::string> current,
+                                     const std::map<std::string, int> &changes);
+
 // --- The document ---
 
 class EditorDocument {
@@ -53,10 +64,10 @@ public:
     };
 
     enum class AddStatus {
-        NotOpen,        // no lists exist; nothing changes
-        Empty,          // the empty word is never added
-        AlreadyPresent, // EditorWords holds an entry that compares equal
-        NotOneLine,     // holds a CR, an LF or a byte 0, which would end its line in the file
+        NotOpen,          // no lists exist; nothing changes
+        Empty,            // the empty word is never added
+        AlreadyPresent,   // EditorWords holds an entry that compares equal
+        ControlCharacter, // holds a byte 0 to 31 or 127, which the files cannot hold in a word
         Added,
     };
     struct AddResult {
@@ -92,10 +103,18 @@ public:
     // Adds `word` (as typed; the editor's field upper-cases it) to EditorWords at its sorted
     // place and to EditorNewWords unless an equal entry is there already. Refused when empty
     // or when EditorWords holds an entry that compares equal (case ignored). Also refused:
-    // a word that the file cannot hold on one line of its own (a CR, an LF or a byte 0 in
-    // it); saved, it would come back as other words, or end the file there. Any other text
-    // is taken as it is, blanks and digits included.
+    // a word with a control character (textfile::holdsControlCharacter); saved, a CR or an
+    // LF would bring it back as other words, and a byte 26 or 0 end the file there for its
+    // readers. Any other text is taken as it is, blanks and digits included.
     AddResult add(std::string_view word);
+
+    // A word that another writer of the program (the game) has just put into both files:
+    // it goes into EditorWords after the entries that compare equal to it, as the
+    // dictionary's insertion places it in the file, and into EditorNewWords unless an equal
+    // entry is there already. It is not an unsaved change of the editor's. Returns its index
+    // in EditorWords; nothing while the document is closed or for a word the files cannot
+    // hold.
+    std::optional<std::size_t> takeAddedWord(std::string_view word);
 
     // Deletes entry `index` of EditorWords; EditorNewWords does not change, so a word added
     // and deleted again before saving still goes to "send.txt". False, with nothing changed,
@@ -111,14 +130,32 @@ public:
     // and then still has unsaved changes; when "send.txt" fails, "words.txt" has already been
     // written. Does nothing while the document is closed, so no file is ever emptied by a
     // document that was not read.
+    //
+    // Other writers may have changed the files since they were read. The save holds the
+    // folder's textfile::WriteLock, and a file that is no longer the one read is read again:
+    // "words.txt" then gets what another writer left in it with the editor's own adds and
+    // deletes since it was read applied (mergedWords), "send.txt" what stands in it now with
+    // the words added in the editor; both lists then hold the result (the observer hears of
+    // a reset). Fails with InOutError::busy() when another writer keeps the lock; a file
+    // that cannot be read again fails with "Не могу открыть файл %s".
     void save();
 
     // An add or a delete since the last open or save.
     bool hasUnsavedChanges() const noexcept { return m_unsaved; }
 
 private:
+    void resetWords(std::vector<std::string> words);
+
     std::vector<std::string> m_words;
     std::vector<std::string> m_newWords;
+    // The two files as they were when read or last written.
+    textfile::FileStamp m_wordsStamp;
+    textfile::FileStamp m_newWordsStamp;
+    // The editor's own changes of EditorWords since "words.txt" was read or last written:
+    // per word (its exact bytes), how many entries it gained (adds) or lost (deletes).
+    std::map<std::string, int> m_wordChanges;
+    // The words added in the editor since "send.txt" was read or last written.
+    std::vector<std::string> m_addedWords;
     bool m_open = false;
     bool m_unsaved = false;
     Observer *m_observer = nullptr;

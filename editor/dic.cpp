@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorGridModel.h"
+#include "platform/LocaleCompare.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 using pelorin::DialogService;
 using pelorin::editor::EditorDocument;
@@ -262,8 +264,55 @@ void TSlovarFrm::FindButtonClick() {
 }
 
 void TSlovarFrm::SaveButtonClick() {
-    m_grid->document().save();
+    EditorDocument &doc = m_grid->document();
+    const int row = currentRow();
+    const std::string current(row < 0 ? std::string_view()
+                                      : doc.word(static_cast<std::size_t>(row)));
+    {
+        // The lists come back anew when another writer changed the files; the grid then
+        // stays on the word it was on. Also when the save fails after that.
+        const FollowWord follow(*this, current, row);
+        const ChangeScope changing(m_changing);
+        doc.save();
+    }
     SaveButton->setEnabled(false);
+    Q_EMIT saved();
+}
+
+void TSlovarFrm::takeAddedWord(std::string_view word) {
+    std::optional<std::size_t> at;
+    {
+        const ChangeScope changing(m_changing);
+        at = m_grid->document().takeAddedWord(word);
+    }
+    if (!at)
+        return;
+    makeCurrent(static_cast<int>(*at));
+    showCurrentWord();
+    showWordCount();
+}
+
+TSlovarFrm::FollowWord::FollowWord(TSlovarFrm &window, std::string word, int row)
+    : m_window(window), m_word(std::move(word)), m_row(row) {}
+
+// A reset of the grid's model leaves no current cell: that is the sign that the lists were
+// read again.
+TSlovarFrm::FollowWord::~FollowWord() {
+    m_window.showWordCount();
+    if (m_row < 0 || m_window.currentRow() >= 0)
+        return;
+    const EditorDocument &doc = m_window.m_grid->document();
+    int row = std::min(m_row, m_window.m_grid->rowCount() - 1);
+    if (const auto at = doc.find(m_word)) {
+        // The first of the entries that compare equal; the word itself is among them.
+        std::size_t i = *at;
+        while (i < doc.count() && doc.word(i) != m_word &&
+               pelorin::locale::CompareStringA(doc.word(i), m_word) == 0)
+            ++i;
+        row = static_cast<int>(i < doc.count() && doc.word(i) == m_word ? i : *at);
+    }
+    m_window.makeCurrent(row);
+    m_window.showCurrentWord();
 }
 
 void TSlovarFrm::GridSelectCell(int, int ARow) {

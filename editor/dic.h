@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
+#include <string_view>
 
 class QCloseEvent;
 class QFrame;
@@ -57,6 +59,11 @@ public:
     void newwordEnter();
     void FindWordEnter();
 
+    // A word that the game has just added to both files: while the lists exist it appears
+    // in them and in the grid as the editor's own Add would show it (the current row, the
+    // count), without becoming an unsaved change.
+    void takeAddedWord(std::string_view word);
+
     // --- controls ---
     QGroupBox *GroupBox1 = nullptr;
     QTableView *Grid = nullptr;
@@ -75,6 +82,8 @@ Q_SIGNALS:
     // The window has become visible and its show handling is done, whether or not the files
     // could be read; the main window hides its loading notice then.
     void shown();
+    // The save command has written both files; the main window reads the dictionary again.
+    void saved();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,6 +92,22 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // For its lifetime, notes the current word; afterwards, when the lists have been read
+    // anew (the grid then has no current cell), makes that word current again, or the row
+    // of the same index when the word has gone.
+    class FollowWord {
+    public:
+        FollowWord(TSlovarFrm &window, std::string word, int row);
+        ~FollowWord();
+        FollowWord(const FollowWord &) = delete;
+        FollowWord &operator=(const FollowWord &) = delete;
+
+    private:
+        TSlovarFrm &m_window;
+        std::string m_word;
+        int m_row;
+    };
+
     void buildControls();
     void connectHandlers();
 

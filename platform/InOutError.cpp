@@ -57,4 +57,14 @@ InOutError InOutError::cannotWrite(const std::filesystem::path &file) {
     return InOutError("Не могу записать в " + file.string(), 0);
 }
 
+InOutError InOutError::busy() {
+    return InOutError(
+        "Файлы словаря сейчас записывает другая программа; ничего не изменено, попробуйте ещё раз",
+        kLockViolation);
+}
+
+InOutError InOutError::notAWord() {
+    return InOutError("В слове есть управляющий символ; такое слово нельзя записать в словарь", 13);
+}
+
 } // namespace pelorin

@@ -23,6 +23,14 @@ public:
     static InOutError cannotOpen(const std::filesystem::path &file);
     static InOutError cannotCreate(const std::filesystem::path &file);
     static InOutError cannotWrite(const std::filesystem::path &file);
+    static constexpr int kLockViolation = 33;
+
+    // Another writer holds the lock of the dictionary's files for longer than a writer waits
+    // (code 33, a lock violation); the writer has changed nothing.
+    static InOutError busy();
+    // A word that the dictionary's files cannot hold as one word (a control character in
+    // it; code 13, invalid data); nothing has been changed.
+    static InOutError notAWord();
 
 private:
     int m_code;

@@ -4,11 +4,14 @@
 #include "platform/Memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -89,13 +92,49 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Atomic replacement; returns 0 or an errno value. An existing file that its owner may
-// not write is refused, as an in-place rewrite would be.
-int replaceFile(const fs::path &requested, std::string_view bytes) {
+// The file that a write of `requested` replaces: the existing file of that name (without
+// regard to case), or the file a symbolic link of that name points to.
+fs::path writeTarget(const fs::path &requested) {
     fs::path target = resolve(requested);
     std::error_code ec;
     if (fs::is_symlink(target, ec))
         target = fs::weakly_canonical(target, ec);
+    return target;
+}
+
+fs::path folderOf(const fs::path &file) {
+    fs::path dir = file.parent_path();
+    return dir.empty() ? fs::path(".") : dir;
+}
+
+// The hidden name of the temporaries of `file`, without the six characters mkstemp adds.
+std::string temporaryPrefix(const fs::path &file) {
+    // Built step by step: GCC 12 at -O3 misreads `"." + std::string` as an overlapping copy
+    // (-Wrestrict).
+    std::string hidden = ".";
+    hidden += file.filename().string();
+    hidden += ".";
+    return hidden;
+}
+
+// Makes a rename in `dir` durable; returns 0 or an errno value. A folder that cannot be
+// opened for reading, or a file system that cannot flush folders, is left as it is: the
+// rename has happened, and there is nothing more a writer can do.
+int syncFolder(const fs::path &dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    int err = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        err = errno;
+    ::close(fd);
+    return err;
+}
+
+// Atomic replacement; returns 0 or an errno value. An existing file that its owner may
+// not write is refused, as an in-place rewrite would be.
+int replaceFile(const fs::path &requested, std::string_view bytes) {
+    const fs::path target = writeTarget(requested);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
@@ -104,15 +143,8 @@ int replaceFile(const fs::path &requested, std::string_view bytes) {
         if (::access(target.c_str(), W_OK) != 0)
             return errno;
     }
-    fs::path dir = target.parent_path();
-    if (dir.empty())
-        dir = ".";
-    // Built step by step: GCC 12 at -O3 misreads `"." + std::string` as an overlapping copy
-    // (-Wrestrict).
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    std::string tmpl = (dir / hidden).string();
+    const fs::path dir = folderOf(target);
+    std::string tmpl = (dir / (temporaryPrefix(target) + "XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         return errno;
@@ -131,9 +163,11 @@ int replaceFile(const fs::path &requested, std::string_view bytes) {
         err = errno;
     if (!err && ::rename(tmpl.c_str(), target.c_str()) != 0)
         err = errno;
-    if (err)
+    if (err) {
         ::unlink(tmpl.c_str());
-    return err;
+        return err;
+    }
+    return syncFolder(dir);
 }
 
 } // namespace
@@ -176,6 +210,89 @@ void appendBytes(const fs::path &name, std::string_view bytes) {
     std::string content = readBytes(name);
     content.append(bytes);
     replaceBytes(name, content);
+}
+
+FileStamp stampOf(const fs::path &name) {
+    struct stat st {};
+    if (::stat(resolve(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    constexpr std::int64_t kNs = 1'000'000'000;
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec,
+                     static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec};
+}
+
+bool holdsControlCharacter(std::string_view text) noexcept {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F;
+    });
+}
+
+namespace {
+
+std::atomic<std::int64_t> lockWaitMs{5000};
+
+// The characters mkstemp puts in place of XXXXXX.
+bool isTemporarySuffix(std::string_view s) {
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+           });
+}
+
+} // namespace
+
+WriteLock::WriteLock(const fs::path &name) {
+    const fs::path lockFile = folderOf(name) / ".pelorin.lock";
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw InOutError::fromErrno(errno);
+    const auto deadline = std::chrono::steady_clock::now() + waitLimit();
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        const int e = errno;
+        if (e == EINTR)
+            continue;
+        if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+            ::close(fd);
+            if (e == EWOULDBLOCK)
+                throw InOutError::busy();
+            throw InOutError::fromErrno(e);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    m_fd = fd;
+}
+
+WriteLock::~WriteLock() {
+    // Closing the only descriptor of the lock file releases the lock.
+    ::close(m_fd);
+}
+
+void WriteLock::removeStaleTemporaries(const fs::path &name) const {
+    const fs::path target = writeTarget(name);
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code ec;
+    fs::directory_iterator it(folderOf(target), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() == prefix.size() + 6 && file.compare(0, prefix.size(), prefix) == 0 &&
+            isTemporarySuffix(std::string_view(file).substr(prefix.size()))) {
+            std::error_code ignored;
+            if (it->symlink_status(ignored).type() == fs::file_type::regular)
+                fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+std::chrono::milliseconds WriteLock::waitLimit() {
+    return std::chrono::milliseconds(lockWaitMs.load());
+}
+
+void WriteLock::setWaitLimit(std::chrono::milliseconds limit) {
+    lockWaitMs.store(limit.count());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,8 +20,8 @@
 // rewrite keeps the existing file's name, and only a new file takes the name as given.
 //
 // Every write replaces its file atomically (a temporary file in the same folder, flushed,
-// then renamed over the old one), so a crash or a full disk leaves either the old file or
-// the new one, never half of one.
+// then renamed over the old one, and the folder flushed after the rename), so a crash, a
+// power loss or a full disk leaves either the old file or the new one, never half of one.
 namespace pelorin::textfile {
 
 // The existing file in name's folder whose name equals name's without regard to case; the
@@ -40,6 +41,59 @@ void replaceBytes(const std::filesystem::path &name, std::string_view bytes);
 
 // Appends to an existing file; a missing file is an error ("Файл не найден").
 void appendBytes(const std::filesystem::path &name, std::string_view bytes);
+
+// --- Writers of the dictionary's files, which several writers change: the game, the editor,
+// another copy of the program, pelorin-cli. Each such read-modify-write holds the folder's
+// WriteLock, starts from the file as it is now (re-read when its stamp differs from the one
+// taken when it was read) and applies only its own change. ---
+
+// What identifies the state of a file: which file it is (device, inode), its size and its
+// modification and change times. Every replacement gives a new file, and every change in
+// place a new size or time, so an equal stamp means the file is as it was.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = -1;    // -1: no such file
+    std::int64_t modified = 0; // nanoseconds
+    std::int64_t changed = 0;  // nanoseconds
+    bool operator==(const FileStamp &) const = default;
+    bool exists() const noexcept { return size >= 0; }
+};
+
+// The stamp of the file now. Anything but a regular file (a folder, say) holds no words to
+// keep and gives the stamp of no file, as does a file that cannot be examined.
+FileStamp stampOf(const std::filesystem::path &name);
+
+// Whether the text holds a control character (bytes 0 to 31 and 127). No word of the
+// dictionary's files may: a CR or an LF would end its line, a byte 26 ends the dictionary
+// for its reader, a byte 0 the editor's list, and the others have no letter to show.
+bool holdsControlCharacter(std::string_view text) noexcept;
+
+// The advisory lock that every writer of the dictionary's files holds for a whole
+// read-modify-write: an flock on the hidden file ".pelorin.lock" in the folder of the file
+// named (created when missing, never removed). Within one process two WriteLocks exclude
+// each other as two processes do, so a writer must not take a second one while it holds one.
+class WriteLock {
+public:
+    // Waits up to waitLimit() for the lock. A lock that another writer keeps longer fails
+    // with InOutError::busy(); a lock file that cannot be opened with InOutError::fromErrno.
+    explicit WriteLock(const std::filesystem::path &name);
+    ~WriteLock();
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+
+    // Removes what a writer that was killed during a write of `name` left behind: the hidden
+    // temporaries ".<name>.XXXXXX" beside it. Safe only under the lock, since no other writer
+    // is then writing `name`; errors are ignored (the write itself will report them).
+    void removeStaleTemporaries(const std::filesystem::path &name) const;
+
+    // How long a writer waits for another writer's lock: 5 seconds unless changed (tests).
+    static std::chrono::milliseconds waitLimit();
+    static void setWaitLimit(std::chrono::milliseconds limit);
+
+private:
+    int m_fd = -1;
+};
 
 namespace detail {
 

@@ -11,6 +11,7 @@ PELORIN_PACKAGES=(
   nodejs
   librsvg2-bin
   desktop-file-utils appstream man-db dpkg-dev file
+  strace
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as
 # NodeSource's does) conflicts with it.

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/wait.h>
@@ -154,5 +156,83 @@ TEST(Cli, VersionNamesTheProgram) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "pelorin-cli (Pelorin) " PELORIN_VERSION "\n");
         EXPECT_EQ(r.err, "");
+    }
+}
+
+// Several copies started together, each adding a word of its own: every word ends up in both
+// files, each once. A dictionary of some size keeps each write long enough for the copies to
+// overlap.
+TEST(Cli, AddsStartedTogetherKeepEveryWord) {
+    std::string words;
+    for (int i = 0; i < 50000; ++i)
+        words += cp("слово") + std::to_string(100000 + i) + "\r\n";
+    writeFile("Words.txt", words);
+    writeFile("send.txt", "");
+    constexpr int kCopies = 6;
+    std::string cmd;
+    for (int i = 0; i < kCopies; ++i)
+        cmd += quote(PELORIN_CLI) + " add " + quote("ёж" + std::to_string(i)) + " & ";
+    cmd += "wait";
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        // A line end before the first line, so that every line stands between two.
+        const std::string after = "\r\n" + readFile("Words.txt");
+        const std::string sent = "\r\n" + readFile("send.txt");
+        const auto count = [](const std::string &text, const std::string &line) {
+            std::size_t n = 0;
+            for (std::size_t at = text.find(line); at != std::string::npos;
+                 at = text.find(line, at + 1))
+                ++n;
+            return n;
+        };
+        for (int i = 0; i < kCopies; ++i) {
+            const std::string line = "\r\n" + cp("ЁЖ") + std::to_string(i) + "\r\n";
+            EXPECT_EQ(count(after, line), std::size_t(round + 1))
+                << "round " << round << ", word " << i;
+            EXPECT_EQ(count(sent, line), std::size_t(round + 1))
+                << "round " << round << ", word " << i;
+        }
+        EXPECT_EQ(after.size(), 2 + words.size() + std::size_t(kCopies) * (round + 1) * 5);
+    }
+}
+
+// A word that the files cannot hold changes nothing, not even the words before it.
+TEST(Cli, AddRefusesAWordWithAControlCharacter) {
+    dictionary();
+    const std::string before = readFile("Words.txt");
+    writeFile("send.txt", "");
+    for (const std::string &bad :
+         {std::string("ко\x1aт"), std::string("ко\tт"), std::string("кот\r")}) {
+        const CliRun r = cli({"add", "бак", bad});
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("управляющий символ"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFile("Words.txt"), before);
+    EXPECT_EQ(readFile("send.txt"), "");
+}
+
+// After the rename the folder is flushed too, so a power loss after a reported success keeps
+// the new file. Seen through strace, where it can trace.
+TEST(Cli, AddFlushesTheFolderAfterEachRename) {
+    dictionary();
+    writeFile("send.txt", "");
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace is not available or cannot trace here";
+    // The leak checker of a sanitized build cannot run under a tracer.
+    const std::string cmd = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                            "strace -f -y -o trace.txt -e trace=fsync,rename,renameat,renameat2 " +
+                            quote(PELORIN_CLI) + " add бак >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string trace = readFile("trace.txt");
+    const std::string folder = std::filesystem::current_path().string();
+    for (const char *file : {"Words.txt", "send.txt"}) {
+        const std::size_t rename = trace.find(std::string("\"") + file + "\")");
+        ASSERT_NE(rename, std::string::npos) << trace;
+        const std::size_t sync = trace.find("fsync(", rename);
+        ASSERT_NE(sync, std::string::npos) << trace;
+        const std::size_t lineEnd = trace.find('\n', sync);
+        EXPECT_NE(trace.substr(sync, lineEnd - sync).find("<" + folder + ">"), std::string::npos)
+            << file << ":\n"
+            << trace;
     }
 }

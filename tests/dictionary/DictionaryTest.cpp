@@ -1,7 +1,9 @@
 #include "dictionary/Dictionary.h"
 #include "platform/InOutError.h"
+#include "platform/TextFile.h"
 #include "tests/support/Files.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -123,4 +125,89 @@ TEST(Dictionary, EnsureSendFileKeepsAnExistingFile) {
     EnsureSendFile(Dictionary{});
     EXPECT_EQ(readFile("SEND.TXT"), "X\r\n");
     EXPECT_FALSE(fs::exists("send.txt") && !fs::equivalent("send.txt", "SEND.TXT"));
+}
+
+// Two writers that read the same file (two copies of the program, the program and
+// pelorin-cli): the second add starts from the file as the first left it, so both words stay
+// in both files, and the second writer's list is the file again, with its spare slot filled.
+TEST(Dictionary, TheSecondOfTwoWritersKeepsTheFirstOnesWord) {
+    writeFile("Words.txt", cp("аба\r\n\r\nяк\r\n"));
+    Dictionary first = started();
+    Dictionary second = started();
+    AddWordToDictionary(first, cp("кот"));
+    AddWordToDictionary(second, cp("лес"));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\n\r\nКОТ\r\nЛЕС\r\nяк\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("КОТ\r\nЛЕС\r\n"));
+    EXPECT_EQ(slots(second.DictWords), (V{"", cp("аба"), "", cp("КОТ"), cp("ЛЕС"), cp("як")}));
+    EXPECT_EQ(second.DictLineCount, 5);
+    // The second writer's list, unchanged since its own write, is used as it is; the
+    // first one's starts from the file again.
+    AddWordToDictionary(second, cp("ёж"));
+    AddWordToDictionary(first, cp("юг"));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\n\r\nЁЖ\r\nКОТ\r\nЛЕС\r\nЮГ\r\nяк\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("КОТ\r\nЛЕС\r\nЁЖ\r\nЮГ\r\n"));
+}
+
+// A list read before another writer shortened the file: the add works on the file as it is.
+TEST(Dictionary, AnAddAfterAnotherWriterDeletedWordsKeepsTheDeletion) {
+    writeFile("Words.txt", cp("аба\r\nкот\r\nяк\r\n"));
+    Dictionary d = started();
+    writeFile("Words.txt", cp("аба\r\nяк\r\n"));
+    AddWordToDictionary(d, cp("лес"));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nЛЕС\r\nяк\r\n"));
+    EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), cp("ЛЕС"), cp("як")}));
+}
+
+TEST(Dictionary, AWordWithAControlCharacterIsRefusedAndNothingChanges) {
+    writeFile("Words.txt", cp("аба\r\n"));
+    Dictionary d = started();
+    for (const std::string &w : {cp("ко") + "\x1a" + cp("т"), cp("кот") + "\r\n" + cp("лес"),
+                                 std::string(1, '\0'), cp("кот") + "\t", cp("кот") + "\x7f"}) {
+        try {
+            AddWordToDictionary(d, w);
+            ADD_FAILURE() << "added a word with a control character";
+        } catch (const InOutError &e) {
+            EXPECT_STREQ(e.what(),
+                         "В слове есть управляющий символ; такое слово нельзя записать в словарь");
+        }
+    }
+    EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), ""}));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\n"));
+    EXPECT_EQ(readFile("send.txt"), "");
+}
+
+// Another writer keeps the lock past the wait limit: the add fails and has changed nothing.
+TEST(Dictionary, AnAddThatCannotGetTheLockChangesNothing) {
+    writeFile("Words.txt", cp("аба\r\n"));
+    Dictionary d = started();
+    const auto limit = textfile::WriteLock::waitLimit();
+    textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(100));
+    {
+        const textfile::WriteLock other("send.txt");
+        try {
+            AddWordToDictionary(d, cp("кот"));
+            ADD_FAILURE() << "added while another writer held the lock";
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.code(), InOutError::kLockViolation);
+        }
+    }
+    textfile::WriteLock::setWaitLimit(limit);
+    EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), ""}));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\n"));
+    EXPECT_EQ(readFile("send.txt"), "");
+    AddWordToDictionary(d, cp("кот"));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nКОТ\r\n"));
+}
+
+// A writer killed during its write left its temporaries: the next add removes them.
+TEST(Dictionary, AnAddRemovesTheTemporariesOfAKilledWriter) {
+    writeFile("Words.txt", cp("аба\r\n"));
+    Dictionary d = started();
+    writeFile(".Words.txt.k1LLed", std::string(1000, 'x'));
+    writeFile(".send.txt.k1LLed", "x");
+    writeFile("Words.txt.mine", "x");
+    AddWordToDictionary(d, cp("кот"));
+    EXPECT_FALSE(fs::exists(".Words.txt.k1LLed"));
+    EXPECT_FALSE(fs::exists(".send.txt.k1LLed"));
+    EXPECT_TRUE(fs::exists("Words.txt.mine"));
 }

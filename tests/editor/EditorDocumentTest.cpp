@@ -1,9 +1,11 @@
 #include "editor/EditorDocument.h"
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
+#include "platform/TextFile.h"
 #include "tests/support/Files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -194,11 +196,15 @@ TEST(EditorDocument, AddRefusesTheEmptyWordAndEqualWords) {
     }
 }
 
-TEST(EditorDocument, AddRefusesAWordThatWouldNotStayOneLine) {
+// A line end would bring the word back as two, a byte 26 or 0 ends the file there for its
+// readers; no control character goes in.
+TEST(EditorDocument, AddRefusesAWordWithAControlCharacter) {
     OPEN(doc, cps({"АБА"}), {});
     for (const std::string &w :
-         {cp("КИ") + "\n" + cp("Т"), cp("КИТ") + "\r", std::string(1, '\0') + cp("КИТ")})
-        EXPECT_EQ(doc.add(w).status, EditorDocument::AddStatus::NotOneLine);
+         {cp("КИ") + "\n" + cp("Т"), cp("КИТ") + "\r", std::string(1, '\0') + cp("КИТ"),
+          cp("КИ") + "\x1a" + cp("Т"), cp("КИТ") + "\t", "\x1f" + cp("КИТ"), cp("КИТ") + "\x7f"})
+        EXPECT_EQ(doc.add(w).status, EditorDocument::AddStatus::ControlCharacter);
+    EXPECT_FALSE(doc.takeAddedWord(cp("КИ") + "\x1a" + cp("Т")));
     EXPECT_EQ(doc.words(), cps({"АБА"}));
     EXPECT_TRUE(doc.newWords().empty());
     EXPECT_FALSE(doc.hasUnsavedChanges());
@@ -247,7 +253,8 @@ TEST(EditorDocument, SaveWritesBothListsInOrderWithCrLf) {
     for (const auto &e : fs::directory_iterator("."))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (V{"Words.txt", "send.txt"}));
+    // No temporary stays; the lock file of the writers stays for the next one.
+    EXPECT_EQ(names, (V{".pelorin.lock", "Words.txt", "send.txt"}));
 }
 
 TEST(EditorDocument, AWordAddedAndDeletedBeforeSavingStaysInSendTxt) {
@@ -332,4 +339,126 @@ TEST(EditorDocument, TheObserverFollowsEveryChange) {
     doc.close();
     EXPECT_EQ(log.events, (V{"reset?0/0", "reset0/2", "ins?1/2", "ins1/3", "rem?0/3", "rem0/2",
                              "reset?0/2", "reset0/0"}));
+}
+
+// The files changed by another writer (the game, another copy of the program, pelorin-cli)
+// while the editor held them: the save keeps what the other writer did and applies the
+// editor's own adds and deletes to it; the lists then hold what the files hold.
+TEST(EditorDocument, SaveKeepsWhatAnotherWriterDidMeanwhile) {
+    // clang-format off
+    struct Case {
+        const char *name;
+        V words, newWords;           // the files when the editor reads them
+        V changes;                   // the editor's: "+" adds, "-" deletes a word
+        V otherWords, otherNewWords; // the files when the editor saves
+        V savedWords, savedNewWords;
+    } cases[] = {
+        {"the other writer added a word",
+         cps({"АБА", "ЯК"}), {}, cps({"+ЮГ"}),
+         cps({"АБА", "ОТ", "ЯК"}), cps({"ОТ"}),
+         cps({"АБА", "ОТ", "ЮГ", "ЯК"}), cps({"ОТ", "ЮГ"})},
+        {"the other writer deleted a word",
+         cps({"АБА", "КОТ", "ЯК"}), {}, cps({"+ЮГ"}),
+         cps({"АБА", "ЯК"}), {},
+         cps({"АБА", "ЮГ", "ЯК"}), cps({"ЮГ"})},
+        {"both deleted the same word",
+         cps({"АБА", "КОТ", "ЯК"}), {}, cps({"-КОТ"}),
+         cps({"АБА", "ЯК"}), {},
+         cps({"АБА", "ЯК"}), {}},
+        {"both added the same word",
+         cps({"АБА"}), {}, cps({"+КОТ"}),
+         cps({"АБА", "кот"}), cps({"КОТ"}),
+         cps({"АБА", "кот"}), cps({"КОТ"})},
+        {"one of two equal lines deleted",
+         cps({"КОТ", "КОТ", "ЯК"}), {}, cps({"-КОТ"}),
+         cps({"КОТ", "КОТ", "ОТ", "ЯК"}), {},
+         cps({"КОТ", "ОТ", "ЯК"}), {}},
+        {"a word deleted in another case and added anew",
+         cps({"кот", "ЯК"}), {}, cps({"-кот", "+КОТ"}),
+         cps({"кот", "ОТ", "ЯК"}), {},
+         cps({"КОТ", "ОТ", "ЯК"}), cps({"КОТ"})},
+        {"an added word deleted again",
+         cps({"АБА"}), {}, cps({"+КИТ", "-КИТ"}),
+         cps({"АБА", "ОТ"}), cps({"ОТ"}),
+         cps({"АБА", "ОТ"}), cps({"КИТ", "ОТ"})},
+        {"the other writer out of order",
+         cps({"АБА"}), cps({"ЁЖ"}), cps({"+ЮГ"}),
+         cps({"ЯК", "АБА"}), cps({"ЯК", "ЁЖ", "ЯК"}),
+         cps({"АБА", "ЮГ", "ЯК"}), cps({"ЁЖ", "ЮГ", "ЯК"})},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OPEN(doc, c.words, c.newWords);
+        for (const auto &change : c.changes) {
+            const std::string w = change.substr(1);
+            if (change[0] == '+')
+                ASSERT_EQ(doc.add(w).status, EditorDocument::AddStatus::Added) << change;
+            else
+                ASSERT_TRUE(doc.remove(*doc.find(w))) << change;
+        }
+        writeFile("Words.txt", crlf(c.otherWords));
+        writeFile("send.txt", crlf(c.otherNewWords));
+        doc.save();
+        EXPECT_EQ(readFile("Words.txt"), crlf(c.savedWords));
+        EXPECT_EQ(readFile("send.txt"), crlf(c.savedNewWords));
+        EXPECT_EQ(doc.words(), c.savedWords);
+        EXPECT_EQ(doc.newWords(), c.savedNewWords);
+        EXPECT_FALSE(doc.hasUnsavedChanges());
+    }
+}
+
+// The merge applies the editor's changes once: a save that wrote "words.txt" but failed on
+// "send.txt" does not delete again when it is repeated after yet another writer.
+TEST(EditorDocument, ARepeatedSaveAppliesTheChangesOnce) {
+    OPEN(doc, cps({"КОТ", "КОТ", "ЯК"}), {});
+    doc.remove(0);
+    doc.add(cp("ЮГ"));
+    fs::remove("send.txt");
+    fs::create_directory("send.txt");
+    EXPECT_EQ(errorOf([&] { doc.save(); }), "Не могу создать файл send.txt");
+    EXPECT_EQ(readFile("Words.txt"), crlf(cps({"КОТ", "ЮГ", "ЯК"})));
+    fs::remove("send.txt");
+    writeFile("send.txt", crlf(cps({"ОТ"})));
+    writeFile("Words.txt", crlf(cps({"КОТ", "ОТ", "ЮГ", "ЯК"})));
+    doc.save();
+    EXPECT_EQ(readFile("Words.txt"), crlf(cps({"КОТ", "ОТ", "ЮГ", "ЯК"})));
+    EXPECT_EQ(readFile("send.txt"), crlf(cps({"ОТ", "ЮГ"})));
+}
+
+// A word the game added shows in the lists without being an unsaved change of the editor;
+// it goes after the entries equal to it, as in the file.
+TEST(EditorDocument, AWordTheGameAddedJoinsTheListsUnsavedChangesApart) {
+    OPEN(doc, cps({"АБА", "кот", "ЯК"}), cps({"ЁЖ"}));
+    EXPECT_EQ(doc.takeAddedWord(cp("КОТ")), 2u);
+    EXPECT_EQ(doc.takeAddedWord(cp("ОТ")), 3u);
+    EXPECT_EQ(doc.words(), cps({"АБА", "кот", "КОТ", "ОТ", "ЯК"}));
+    EXPECT_EQ(doc.newWords(), cps({"ЁЖ", "КОТ", "ОТ"}));
+    EXPECT_FALSE(doc.hasUnsavedChanges());
+    EXPECT_EQ(doc.takeAddedWord(""), std::nullopt);
+    doc.close();
+    EXPECT_EQ(doc.takeAddedWord(cp("ОТ")), std::nullopt);
+}
+
+TEST(EditorDocument, ASaveThatCannotGetTheLockChangesNothing) {
+    OPEN(doc, cps({"АБА"}), {});
+    doc.add(cp("КОТ"));
+    const auto limit = textfile::WriteLock::waitLimit();
+    textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(100));
+    {
+        const textfile::WriteLock other("Words.txt");
+        EXPECT_EQ(errorOf([&] { doc.save(); }),
+                  "Файлы словаря сейчас записывает другая программа; ничего не изменено, "
+                  "попробуйте ещё раз");
+    }
+    textfile::WriteLock::setWaitLimit(limit);
+    EXPECT_TRUE(doc.hasUnsavedChanges());
+    EXPECT_EQ(readFile("Words.txt"), crlf(cps({"АБА"})));
+    EXPECT_EQ(readFile("send.txt"), "");
+    writeFile(".words.txt.k1LLed", "x"); // another name: not a temporary of the file's
+    writeFile(".Words.txt.k1LLed", "x");
+    doc.save();
+    EXPECT_EQ(readFile("Words.txt"), crlf(cps({"АБА", "КОТ"})));
+    EXPECT_FALSE(fs::exists(".Words.txt.k1LLed"));
+    EXPECT_TRUE(fs::exists(".words.txt.k1LLed"));
 }

@@ -562,9 +562,10 @@ private Q_SLOTS:
         QCOMPARE(e.FindWord->text(), QStringLiteral("привет"));
         QCOMPARE(e.newword->text(), QStringLiteral("ПРИВЕТ"));
 
-        // A line copied with its line end, or with a byte 0, still gives one word.
+        // A line copied with its line end, a byte 0, a Ctrl+Z or a tab still gives one word.
         e.newword->clear();
-        QApplication::clipboard()->setText(QStringLiteral("кот\r\n") + QChar(0));
+        QApplication::clipboard()->setText(QStringLiteral("к") + QChar(0x1A) +
+                                           QStringLiteral("о\tт\r\n") + QChar(0) + QChar(0x7F));
         e.newword->paste();
         QCOMPARE(e.newword->text(), QStringLiteral("КОТ"));
         e.Addbutton->click();

@@ -3,10 +3,13 @@
 #include "tests/reference/Literal.h"
 #include "tests/support/Files.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace pelorin;
 using pelorin::test::readFile;
@@ -171,4 +174,84 @@ TEST(DictionaryLines, CountingAFileAgreesWithCountingItsText) {
         EXPECT_EQ(textfile::countLines(t), literal::ReadLines(t).size()) << t.size();
     }
     EXPECT_THROW(textfile::countLinesOfFile("missing.txt"), InOutError);
+}
+
+// Two writers of the same folder exclude each other, within one process as between two:
+// the second waits for the first, and gives up with the busy error after the wait limit.
+TEST(WriteLock, TheSecondWriterWaitsAndGivesUpAfterTheLimit) {
+    const auto limit = textfile::WriteLock::waitLimit();
+    textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(150));
+    {
+        const textfile::WriteLock first("Words.txt");
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            const textfile::WriteLock second("send.txt");
+            ADD_FAILURE() << "two writers held the lock at once";
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.code(), InOutError::kLockViolation);
+            EXPECT_STREQ(e.what(), "Файлы словаря сейчас записывает другая программа; ничего не "
+                                   "изменено, попробуйте ещё раз");
+        }
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
+    }
+    // Released: the next writer gets it; one that waits gets it as soon as it is released.
+    textfile::WriteLock::setWaitLimit(std::chrono::seconds(10));
+    std::optional<textfile::WriteLock> first;
+    first.emplace("Words.txt");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        first.reset();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    { const textfile::WriteLock second("Words.txt"); }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    release.join();
+    textfile::WriteLock::setWaitLimit(limit);
+    EXPECT_TRUE(fs::exists(".pelorin.lock"));
+}
+
+// Only what a killed writer of that very file leaves: ".<name>." and the six characters that
+// mkstemp puts in; every other file, and anything that is not a plain file, stays.
+TEST(WriteLock, RemovesOnlyTheStaleTemporariesOfTheFileNamed) {
+    writeFile("Words.txt", "a\r\n");
+    const V gone = {".Words.txt.Ab12Zz", ".Words.txt.000000"};
+    const V kept = {".Words.txt.Ab12Z", ".Words.txt.Ab12Zz9", ".Words.txt.Ab-2Zz",
+                    "Words.txt.Ab12Zz", ".send.txt.Ab12Zz",   ".words.txt.Ab12Zz",
+                    ".Words.txt.bak",   "Words.txt"};
+    for (const auto &f : gone)
+        writeFile(f, "half a file");
+    for (const auto &f : kept)
+        if (f != "Words.txt")
+            writeFile(f, "someone else's");
+    fs::create_directory(".Words.txt.Dir123");
+    {
+        const textfile::WriteLock lock("Words.txt");
+        lock.removeStaleTemporaries("words.txt"); // the file's name without regard to case
+    }
+    for (const auto &f : gone)
+        EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto &f : kept)
+        EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(fs::is_directory(".Words.txt.Dir123"));
+}
+
+TEST(TextFiles, StampsTellAChangedOrReplacedFileFromTheSameOne) {
+    EXPECT_FALSE(textfile::stampOf("Words.txt").exists());
+    writeFile("Words.txt", "a\r\n");
+    const textfile::FileStamp first = textfile::stampOf("words.txt");
+    EXPECT_TRUE(first.exists());
+    EXPECT_EQ(textfile::stampOf("Words.txt"), first);
+    textfile::replaceBytes("Words.txt", "b\r\n"); // same size, another file
+    EXPECT_NE(textfile::stampOf("Words.txt"), first);
+    fs::remove("Words.txt");
+    fs::create_directory("Words.txt");
+    EXPECT_FALSE(textfile::stampOf("Words.txt").exists()); // a folder holds no words
+}
+
+TEST(TextFiles, ControlCharactersAreBytes0To31And127) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string word = "a" + std::string(1, static_cast<char>(b)) + "b";
+        EXPECT_EQ(textfile::holdsControlCharacter(word), b < 32 || b == 127) << b;
+    }
+    EXPECT_FALSE(textfile::holdsControlCharacter(""));
 }

@@ -1,0 +1,245 @@
+// The game and the open dictionary editor, the two windows that write the dictionary's
+// files: in either order no word is lost, and each window shows what the other wrote.
+#include "app/Controls.h"
+#include "app/Unit1.h"
+#include "editor/EditorControls.h"
+#include "editor/EditorDocument.h"
+#include "editor/dic.h"
+#include "platform/Cp1251.h"
+#include "platform/TextFile.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/qtsupport/FakeDialogService.h"
+#include "tests/qtsupport/Typing.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <chrono>
+
+using namespace pelorin;
+using namespace pelorin::test;
+using Answer = DialogService::Answer;
+
+namespace {
+
+// From the source КОТ the player can build ОТ, which the dictionary lacks.
+const QStringList kWords = {"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК"};
+
+QStringList gridWords(const TSlovarFrm &e) {
+    QStringList out;
+    const QAbstractItemModel *m = e.Grid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->data(m->index(r, 0)).toString();
+    return out;
+}
+
+QStringList dictWords(const TForm1 &f) {
+    QStringList out;
+    for (std::size_t i = 1; i < f.Dict.DictWords.size(); ++i)
+        if (!f.Dict.DictWords.isEmpty(i))
+            out << QString::fromStdString(cp1251::toUtf8(f.Dict.DictWords[i]));
+    return out;
+}
+
+} // namespace
+
+class TestEditorAndGame : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<FakeDialogService> m_fake;
+    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<TSlovarFrm> m_editor;
+
+    TForm1 &form() { return *m_form; }
+    TSlovarFrm &editor() { return *m_editor; }
+
+    void activate(QWidget *window) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // A game on КОТ at the easiest level, the main window active.
+    void startGame() {
+        activate(&form());
+        QTest::mouseClick(form().RadioDif->item(0), Qt::LeftButton);
+        QTest::mouseClick(form().WordGame, Qt::LeftButton);
+        typeText(form().WordGame, QStringLiteral("кот\n"));
+        QVERIFY(form().GameGroup->isEnabled());
+    }
+
+    // The player names ОТ and answers Yes to adding it.
+    void playUnknownWord() {
+        activate(&form());
+        m_fake->answer(Answer::Yes);
+        typeText(form().GameTxt, QStringLiteral("от\n"));
+        QCOMPARE(m_fake->lastMessageBox()->text,
+                 QStringLiteral("Слова ОТ нет в словаре, добавить?"));
+        QCOMPARE(form().GameWords->toPlainText(), QStringLiteral("ОТ"));
+    }
+
+    void openEditor() {
+        form().MnuEditClick();
+        activate(&editor());
+    }
+
+    void addInEditor(const QString &word) {
+        QTest::mouseClick(editor().newword, Qt::LeftButton);
+        typeText(editor().newword, word + QLatin1Char('\n'));
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<WorkDir>();
+        writeWords(kWords);
+        m_fake = std::make_unique<FakeDialogService>();
+        m_form = openMainWindow();
+        m_editor = std::make_unique<TSlovarFrm>();
+        m_form->setSlovarFrm(m_editor.get());
+        QTest::keyClick(m_form->TxtRes, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(m_form->GameStatus->isVisible());
+    }
+
+    void cleanup() {
+        m_editor.reset();
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    // The editor holds an unsaved word when the game adds one; the editor's save then keeps
+    // the game's word too.
+    void theGameAddsWhileTheEditorHoldsAnUnsavedWord() {
+        startGame();
+        openEditor();
+        addInEditor(QStringLiteral("юг"));
+        QVERIFY(editor().SaveButton->isEnabled());
+
+        playUnknownWord();
+        TSlovarFrm &e = editor();
+        // In the editor as its own Add shows a word: at its place, current, counted.
+        QCOMPARE(gridWords(e),
+                 (QStringList{"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК", "ЮГ"}));
+        QCOMPARE(e.currentRow(), 5);
+        QCOMPARE(e.Status->panelText(1), QStringLiteral("9"));
+        QCOMPARE(e.Status->panelText(3), QStringLiteral("от"));
+
+        e.SaveButton->click();
+        QVERIFY(!e.SaveButton->isEnabled());
+        QCOMPARE(readFile("Words.txt"),
+                 cpLines({"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК", "ЮГ"}));
+        QCOMPARE(readFile("send.txt"), cpLines({"ОТ", "ЮГ"}));
+        QCOMPARE(gridWords(e),
+                 (QStringList{"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК", "ЮГ"}));
+        // The main window knows the saved words.
+        QVERIFY(dictWords(form()).contains(QStringLiteral("ЮГ")));
+    }
+
+    // A word the game adds is not an unsaved change of the editor: leaving asks nothing.
+    void aWordTheGameAddsLeavesTheEditorWithoutUnsavedChanges() {
+        startGame();
+        openEditor();
+        playUnknownWord();
+        TSlovarFrm &e = editor();
+        QVERIFY(gridWords(e).contains(QStringLiteral("ОТ")));
+        QVERIFY(!e.SaveButton->isEnabled());
+        m_fake->clearRecords();
+        e.BitBtn1->click();
+        QVERIFY(!e.isVisible());
+        QVERIFY(m_fake->messageBoxes.empty());
+        QCOMPARE(readFile("Words.txt"),
+                 cpLines({"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК"}));
+    }
+
+    // The editor saves while a game runs; the game's later word keeps the editor's word in
+    // the file, and the main window's list follows both.
+    void theEditorSavesWhileAGameRunsAndTheGameAddsAfter() {
+        startGame();
+        openEditor();
+        addInEditor(QStringLiteral("юг"));
+        editor().Grid->setFocus();
+        QTest::keyClick(editor().Grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(editor().Grid, Qt::Key_Delete); // ЁЖ goes
+        editor().SaveButton->click();
+        QCOMPARE(dictWords(form()), (QStringList{"КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК", "ЮГ"}));
+
+        playUnknownWord();
+        QCOMPARE(readFile("Words.txt"),
+                 cpLines({"КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК", "ЮГ"}));
+        QCOMPARE(readFile("send.txt"), cpLines({"ЮГ", "ОТ"}));
+        QCOMPARE(dictWords(form()),
+                 (QStringList{"КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК", "ЮГ"}));
+    }
+
+    // Another writer (a second copy, pelorin-cli) changed the files while the editor was
+    // open: the save keeps its word, and the grid shows it afterwards, still on the same word.
+    void aSaveAfterAnotherWriterShowsItsWords() {
+        openEditor();
+        TSlovarFrm &e = editor();
+        addInEditor(QStringLiteral("юг"));
+        QTest::keyClick(e.Grid, Qt::Key_Up);
+        QCOMPARE(e.Status->panelText(3), QStringLiteral("ток"));
+        writeWords({"АБА", "ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК"});
+        writeFile("send.txt", cpLines({"АБА"}));
+        e.SaveButton->click();
+        QCOMPARE(m_fake->messageBoxes.size(), std::size_t{0});
+        QCOMPARE(readFile("Words.txt"),
+                 cpLines({"АБА", "ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК", "ЮГ"}));
+        QCOMPARE(readFile("send.txt"), cpLines({"АБА", "ЮГ"}));
+        QCOMPARE(gridWords(e),
+                 (QStringList{"АБА", "ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК", "ЮГ"}));
+        QCOMPARE(e.currentRow(), 7);
+        QCOMPARE(e.Status->panelText(3), QStringLiteral("ток"));
+        QCOMPARE(e.Status->panelText(1), QStringLiteral("9"));
+    }
+
+    // Another writer keeps the lock: either window says so and changes nothing; the game's
+    // turn ends unrecorded, the editor keeps its unsaved changes.
+    void aWriterThatCannotGetTheLockSaysSo() {
+        startGame();
+        openEditor();
+        addInEditor(QStringLiteral("юг"));
+        const std::string words = readFile("Words.txt");
+        const auto limit = textfile::WriteLock::waitLimit();
+        textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(100));
+        {
+            const textfile::WriteLock other("Words.txt");
+            const QString busy = QStringLiteral("Файлы словаря сейчас записывает другая программа; "
+                                                "ничего не изменено, попробуйте ещё раз.");
+            activate(&form());
+            m_fake->answer(Answer::Yes);
+            typeText(form().GameTxt, QStringLiteral("от\n"));
+            QCOMPARE(m_fake->lastMessageBox()->text, busy);
+            QCOMPARE(m_fake->lastMessageBox()->caption, QStringLiteral("Pelorin 4"));
+            QCOMPARE(form().GameWords->toPlainText(), QString());
+            QCOMPARE(form().LblScore->text(), QStringLiteral("0:0"));
+
+            editor().SaveButton->click();
+            QCOMPARE(m_fake->lastMessageBox()->text, busy);
+            QVERIFY(editor().SaveButton->isEnabled());
+        }
+        textfile::WriteLock::setWaitLimit(limit);
+        QCOMPARE(readFile("Words.txt"), words);
+        QCOMPARE(readFile("send.txt"), std::string());
+        QVERIFY(!gridWords(editor()).contains(QStringLiteral("ОТ")));
+    }
+
+    // Control characters that come with pasted text never reach a word of the files.
+    void thePlayersFieldDropsControlCharacters() {
+        startGame();
+        form().GameTxt->clear();
+        QApplication::clipboard()->setText(QStringLiteral("о") + QChar(0x1A) +
+                                           QStringLiteral("т\t\r\n") + QChar(0x7F));
+        form().GameTxt->paste();
+        QCOMPARE(form().GameTxt->text(), QStringLiteral("от"));
+    }
+};
+
+QTEST_MAIN(TestEditorAndGame)
+#include "tst_EditorAndGame.moc"
