@@ -8,6 +8,8 @@ PELORIN_PACKAGES=(
   hunspell-ru hunspell-tools
   fonts-liberation
   xvfb xauth imagemagick
+  xdotool
+  clang libclang-rt-dev
 )
 
 pelorin_missing_packages() {
