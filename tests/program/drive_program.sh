@@ -85,6 +85,8 @@ export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
 export QT_QPA_PLATFORM=xcb
 export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_RUNTIME_DIR="$tmp/runtime"
 unset WAYLAND_DISPLAY
+# In a sanitized build: leaks of the system libraries behind Qt's X11 platform are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
 step "display $DISPLAY"
 
 # --- helpers ----------------------------------------------------------------------------
