@@ -12,6 +12,8 @@ PELORIN_PACKAGES=(
   librsvg2-bin
   desktop-file-utils appstream man-db dpkg-dev file
   strace
+  xdotool
+  clang libclang-rt-dev
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as
 # NodeSource's does) conflicts with it.

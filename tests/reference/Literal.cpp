@@ -120,4 +120,24 @@ std::vector<std::string> ReadLines(std::string_view bytes) {
     return lines;
 }
 
+std::vector<std::string> ReadList(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    auto atEnd = [&] { return pos >= bytes.size() || bytes[pos] == '\0'; };
+    while (!atEnd()) {
+        std::string line;
+        while (!atEnd() && bytes[pos] != '\r' && bytes[pos] != '\n')
+            line += bytes[pos++];
+        if (!atEnd() && bytes[pos] == '\r') {
+            ++pos;
+            if (!atEnd() && bytes[pos] == '\n')
+                ++pos;
+        } else if (!atEnd() && bytes[pos] == '\n') {
+            ++pos;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 } // namespace pelorin::literal

@@ -29,4 +29,8 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
 // belongs to the line end, byte 26 ends the text.
 std::vector<std::string> ReadLines(std::string_view bytes);
 
+// Reads a text byte by byte as the whole-file list reader does: a line ends at CR, at LF or
+// at CR LF, a byte 0 ends the text, and a line end at the very end adds no line.
+std::vector<std::string> ReadList(std::string_view bytes);
+
 } // namespace pelorin::literal

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# Drives the real program on a virtual display of its own, as a user on a US keyboard would:
+# Russian words are typed on the Latin keys and come out Cyrillic through the program's own
+# Russian layout. Covers a word-making search saved through the save dialog (compared with
+# pelorin-cli's answer), a new word added in the game, a word added and saved in the
+# dictionary editor, the options dialog's OK, the about box and Ctrl+Q.
+#
+# usage: drive_program.sh PELORIN PELORIN_CLI
+# Exit status 0 on success, 77 (skipped) when no virtual display can be started, 1 on a fault.
+# Without a window manager windows have no frame and stand where they open, and nothing
+# gives them the keyboard focus: the script does (xdotool windowfocus), as a click would.
+set -uo pipefail
+
+pelorin=$(realpath "$1")
+cli=$(realpath "$2")
+timeout_s=${PELORIN_E2E_TIMEOUT:-30}
+
+started=$(date +%s%N)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/pelorin-e2e.XXXXXX")
+work="$tmp/work"
+mkdir -p "$work" "$tmp/home" "$tmp/runtime"
+chmod 700 "$tmp/runtime"
+xvfb_pid=
+app_pid=
+keep=0
+
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  if [ "$keep" = 1 ]; then
+    echo "The files of the run are kept in $tmp"
+  else
+    rm -rf "$tmp"
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  keep=1
+  if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null 2>&1; then
+    import -window root "$tmp/failure.png" 2>/dev/null &&
+      echo "Screenshot of the display: $tmp/failure.png" >&2
+    echo "Windows shown:" >&2
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      echo "  $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+    done
+  fi
+  if [ -s "$tmp/pelorin.log" ]; then
+    echo "--- program output ---" >&2
+    cat "$tmp/pelorin.log" >&2
+  fi
+  exit 1
+}
+
+step() { echo "== $*"; }
+
+for tool in xdotool iconv; do
+  command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/deps.sh installs it)"
+done
+
+# --- a display of our own ---------------------------------------------------------------
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIPPED: Xvfb is not installed, so the program cannot be shown"
+  exit 77
+fi
+# -displayfd makes the server choose a free display number and report it once it listens.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+  3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 </dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$tmp/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if ! [ -s "$tmp/display" ]; then
+  echo "SKIPPED: Xvfb cannot start a display:"
+  cat "$tmp/xvfb.log"
+  exit 77
+fi
+export DISPLAY=":$(tr -d '[:space:]' <"$tmp/display")"
+export QT_QPA_PLATFORM=xcb
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config" XDG_RUNTIME_DIR="$tmp/runtime"
+unset WAYLAND_DISPLAY
+# In a sanitized build: leaks of the system libraries behind Qt's X11 platform are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(realpath "$0")")/lsan.supp"
+step "display $DISPLAY"
+
+# --- helpers ----------------------------------------------------------------------------
+
+alive() { kill -0 "$app_pid" 2>/dev/null; }
+
+# Waits until a window with exactly this title is shown and stores its id in the variable.
+window() {
+  local var=$1 title=$2 id deadline=$((SECONDS + timeout_s))
+  for (( ; ; )); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && break
+    alive || fail "the program ended while waiting for window \"$title\""
+    [ "$SECONDS" -lt "$deadline" ] || fail "no window \"$title\" within $timeout_s s"
+    sleep 0.05
+  done
+  printf -v "$var" '%s' "$id"
+}
+
+# Waits until no window with this title is shown.
+gone() {
+  local title=$1 deadline=$((SECONDS + timeout_s))
+  while xdotool search --onlyvisible --name "^${title}\$" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "window \"$title\" still shown after $timeout_s s"
+    sleep 0.05
+  done
+}
+
+focus() { xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+keys() { xdotool key --clearmodifiers "$@"; }
+typed() { xdotool type --delay 15 "$1"; }
+click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+
+# A data file as UTF-8 text with LF line ends.
+utf8() { iconv -f CP1251 -t UTF-8 "$1" | tr -d '\r'; }
+
+# Waits until the command succeeds.
+until_true() {
+  local what=$1 deadline=$((SECONDS + timeout_s))
+  shift
+  until "$@"; do
+    alive || fail "the program ended while waiting for: $what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "not within $timeout_s s: $what"
+    sleep 0.05
+  done
+}
+
+has_line() { [ -f "$2" ] && utf8 "$2" | grep -qx -- "$1"; }
+
+# --- the program's folder ---------------------------------------------------------------
+
+# A small dictionary in alphabetical order; the source word ПОЛКА builds КОЛ, ЛАК, ПОЛ, ПОЛК
+# and ПОЛКА, but not ПАЛ, which the game adds.
+printf '%s\r\n' КОЛ ЛАК ЛОПАТА ПОЛ ПОЛК ПОЛКА СЛОН | iconv -f UTF-8 -t CP1251 >"$work/Words.txt" ||
+  fail "cannot write Words.txt"
+
+step "start the program"
+(cd "$work" && exec "$pelorin") >"$tmp/pelorin.log" 2>&1 </dev/null &
+app_pid=$!
+window main 'Pelorin 4 - beta'
+gone 'Dialog' # the splash
+until_true "send.txt made at start-up" test -f "$work/send.txt"
+
+# --- word making, saved through the save dialog ------------------------------------------
+
+step "word making: ПОЛКА typed as gjkrf, Enter, saved as found.txt"
+focus "$main"
+typed 'gjkrf'
+keys Return
+# The tool bar's "Сохранить готовые слова" button: 125 pixels into the tool bar, which starts
+# 9 pixels into the band below the menu.
+menu_h=$(($(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p') - 393))
+click "$main" $((9 + 125 + 19)) $((menu_h + 2 + 19))
+window save 'Сохранить файл'
+focus "$save"
+typed 'found.txt' # the file name field has the focus; the folder is the program's own
+keys Return
+gone 'Сохранить файл'
+until_true "found.txt written" test -f "$work/found.txt"
+expected=$(cd "$work" && "$cli" make полка) || fail "pelorin-cli make failed"
+[ -n "$expected" ] || fail "pelorin-cli make found nothing"
+saved=$(utf8 "$work/found.txt")
+[ "$saved" = "$expected" ] ||
+  fail "the saved list differs from pelorin-cli's answer:"$'\n'"saved: $saved"$'\n'"cli: $expected"
+[ "$(tail -c 2 "$work/found.txt" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+  fail "found.txt does not end with CR LF"
+
+# --- the game: a word the dictionary lacks joins it ---------------------------------------
+
+step "game: source ПОЛКА, player's word ПАЛ (gfk), added"
+focus "$main"
+keys ctrl+g
+typed 'gjkrf'
+keys Return
+typed 'gfk'
+keys Return
+window question 'Незнакомое слово'
+focus "$question"
+keys Return # "Да", the default
+gone 'Незнакомое слово'
+until_true "ПАЛ in Words.txt" has_line 'ПАЛ' "$work/Words.txt"
+[ "$(utf8 "$work/send.txt")" = 'ПАЛ' ] || fail "send.txt is not just ПАЛ: $(utf8 "$work/send.txt")"
+[ "$(utf8 "$work/Words.txt" | tr '\n' ' ')" = 'КОЛ ЛАК ЛОПАТА ПАЛ ПОЛ ПОЛК ПОЛКА СЛОН ' ] ||
+  fail "Words.txt after the game: $(utf8 "$work/Words.txt" | tr '\n' ' ')"
+
+# --- the dictionary editor: a word added and saved -----------------------------------------
+
+step "editor: СОК (cjr) added and saved"
+focus "$main"
+keys ctrl+e
+window editor 'Редактор словаря'
+focus "$editor"
+click "$editor" 340 35 # the new-word field
+typed 'cjr'
+keys Return # "Добавить слово", the default while the field has the focus
+click "$editor" 287 316 # "Сохранить"
+until_true "СОК in Words.txt" has_line 'СОК' "$work/Words.txt"
+until_true "СОК in send.txt" has_line 'СОК' "$work/send.txt"
+[ "$(utf8 "$work/Words.txt" | tr '\n' ' ')" = 'КОЛ ЛАК ЛОПАТА ПАЛ ПОЛ ПОЛК ПОЛКА СЛОН СОК ' ] ||
+  fail "Words.txt after the editor: $(utf8 "$work/Words.txt" | tr '\n' ' ')"
+click "$editor" 398 316 # "Выход"
+gone 'Редактор словаря'
+
+# --- the options dialog: OK writes the settings file -------------------------------------
+
+step "options: OK"
+focus "$main"
+keys ctrl+o
+window options 'Настройка'
+focus "$options"
+keys Return
+gone 'Настройка'
+until_true "Pelorin.ini written" test -f "$work/Pelorin.ini"
+want=$'[Options]\r\nRVFont=-2147483640\r\nRESFont=-2147483640\r\nGameFont=-2147483640\r\nRVColor=16777215\r\nRESColor=16777215\r\nGameColor=16777215\r\nFontName=Arial\r'
+[ "$(cat "$work/Pelorin.ini")" = "$want" ] || fail "Pelorin.ini: $(cat -A "$work/Pelorin.ini")"
+
+# --- the about box ------------------------------------------------------------------------
+
+step "about box: F1, OK"
+focus "$main"
+keys F1
+window about "О Pelorin'е"
+focus "$about"
+keys Return
+gone "О Pelorin'е"
+
+# --- the end --------------------------------------------------------------------------------
+
+step "Ctrl+Q"
+focus "$main"
+keys ctrl+q
+deadline=$((SECONDS + timeout_s))
+while alive; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end within $timeout_s s of Ctrl+Q"
+  sleep 0.05
+done
+wait "$app_pid"
+status=$?
+app_pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+echo "PASS in $((($(date +%s%N) - started) / 1000000)) ms"
