@@ -41,6 +41,7 @@ class TAboutBox;
 class TWildMatch; // crossword
 
 namespace pelorin {
+class ListMenus;
 class WordListModel;
 }
 
@@ -119,8 +120,14 @@ public:
         m_gameRandom = random ? random : &m_clockRandom;
     }
 
-    // The save dialog: its settings and the last chosen name, offered again next time.
+    // The save dialog: its settings and the last chosen name, offered again next time. Its
+    // first type writes code page 1251 with CR LF, the second (kUtf8SaveType) UTF-8 with LF.
     pelorin::DialogService::SaveRequest SVD;
+    static constexpr int kUtf8SaveType = 2;
+
+    // The context menus of ListWord, WordContainer and GameWords: copying, and the order of
+    // ListWord (app/ListMenus.h).
+    pelorin::ListMenus *WordListMenus = nullptr;
 
     // appearance settings (settings/): the values read from the settings file at start-up
     // and applied to the word boxes then; the options dialog keeps its own copy.
@@ -234,7 +241,7 @@ private:
     void setOuterWidth(int outer);
     void mirrorModeButtons();
     void setDefaultButton(QPushButton *button, bool on);
-    void saveLines(const std::vector<std::string> &lines);
+    void saveLines(const std::vector<std::string> &lines, int filterIndex = 1);
     std::vector<std::string> memoLines(const QPlainTextEdit *memo) const;
 
     // Keyboard handling of the window: menu shortcuts before the focused control, Enter for
