@@ -198,7 +198,7 @@ bool ListMenus::eventFilter(QObject *watched, QEvent *event) {
     if (type != QEvent::ContextMenu && type != QEvent::KeyPress)
         return false;
     const Menu *m = menuOf(watched);
-    if (!m)
+    if (!m || !m->list->isEnabled())
         return false;
 
     if (type == QEvent::ContextMenu) {
