@@ -90,8 +90,7 @@ ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
     connect(m.MnuCopyAll, &QAction::triggered, this,
             [this, list] { guarded([&] { copy(allWords(list)); }); });
 
-    // The list's own menu (a memo has one) gives way to this one.
-    list->setContextMenuPolicy(Qt::DefaultContextMenu);
+    // The requests reach the filter before the list, so a memo's own menu never shows.
     list->installEventFilter(this);
     if (QWidget *viewport = viewportOf(list))
         viewport->installEventFilter(this);
@@ -189,7 +188,8 @@ QPoint ListMenus::keyboardPosition(const QWidget *list) const {
     const QRect area = viewport->rect();
     QPoint p(0, 0);
     if (at.isValid() && at.intersects(area))
-        p = QPoint(std::clamp(at.left(), 0, area.right()), std::clamp(at.bottom(), 0, area.bottom()));
+        p = QPoint(std::clamp(at.left(), 0, area.right()),
+                   std::clamp(at.bottom(), 0, area.bottom()));
     return viewport->mapToGlobal(p);
 }
 

@@ -43,7 +43,7 @@ class TWildMatch; // crossword
 namespace pelorin {
 class ListMenus;
 class WordListModel;
-}
+} // namespace pelorin
 
 // The main window: three working modes (word making, crossword, the word game) on one fixed
 // layout, one mode shown at a time, with the main menu, the tool bar, the status bar, the

@@ -42,8 +42,8 @@ public:
 
 private:
     WordList m_words;
-    std::vector<std::int32_t> m_rows;   // as shown
-    std::vector<std::int32_t> m_given;  // as given, kept only while another order is shown
+    std::vector<std::int32_t> m_rows;  // as shown
+    std::vector<std::int32_t> m_given; // as given, kept only while another order is shown
     ListOrder m_order = ListOrder::Alphabet;
 
     void showInOrder(std::vector<std::int32_t> given);

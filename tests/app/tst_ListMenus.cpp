@@ -178,8 +178,10 @@ private Q_SLOTS:
         // Below the current word, inside the list.
         const QRect item = form().ListWord->visualRect(form().ListWord->currentIndex());
         const QPoint at = form().ListWord->viewport()->mapFromGlobal(openMenu()->pos());
-        QVERIFY2(at.y() >= item.top() && at.y() <= item.bottom() + 1,
-                 qPrintable(QStringLiteral("%1 in %2..%3").arg(at.y()).arg(item.top()).arg(item.bottom())));
+        QVERIFY2(
+            at.y() >= item.top() && at.y() <= item.bottom() + 1,
+            qPrintable(
+                QStringLiteral("%1 in %2..%3").arg(at.y()).arg(item.top()).arg(item.bottom())));
         closeMenu();
 
         // The menu key's request that some platforms send beside the key press opens nothing

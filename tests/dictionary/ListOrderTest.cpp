@@ -19,7 +19,8 @@ WordList listOf(const std::vector<std::string> &words) {
 // The rule spelt out: a stable sort on the length, longest first.
 std::vector<std::int32_t> literal(const WordList &words, std::vector<std::int32_t> slots) {
     std::stable_sort(slots.begin(), slots.end(), [&](std::int32_t a, std::int32_t b) {
-        return words[static_cast<std::size_t>(a)].size() > words[static_cast<std::size_t>(b)].size();
+        return words[static_cast<std::size_t>(a)].size() >
+               words[static_cast<std::size_t>(b)].size();
     });
     return slots;
 }

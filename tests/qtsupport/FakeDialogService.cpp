@@ -66,8 +66,8 @@ std::optional<QString> FakeDialogService::getSaveFileName(QWidget *parent,
     return choice->fileName;
 }
 
-std::optional<DialogService::SaveChoice> FakeDialogService::getSaveFile(QWidget *,
-                                                                        const SaveRequest &request) {
+std::optional<DialogService::SaveChoice>
+FakeDialogService::getSaveFile(QWidget *, const SaveRequest &request) {
     saveRequests.push_back(request);
     if (saveAnswers.empty())
         return std::nullopt;

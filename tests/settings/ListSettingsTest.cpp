@@ -1,8 +1,8 @@
 // The order of the result list in the settings file: a section of its own beside "Options",
 // whose bytes stay exactly as the options dialog writes them.
+#include "settings/ListSettings.h"
 #include "platform/InOutError.h"
 #include "settings/AppearanceSettings.h"
-#include "settings/ListSettings.h"
 #include "tests/settings/DefaultSettingsFile.h"
 #include "tests/support/Files.h"
 
