@@ -3,19 +3,23 @@
 // window in each mode, as PNG files in OUTDIR. Meant for a virtual display (scripts/screenshots);
 // on a display-less platform the windows are rendered instead of grabbed.
 #include "app/Controls.h"
+#include "app/ListMenus.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h" // the about box
 #include "app/Unit4.h"
 #include "editor/dic.h"
+#include "platform/qt/WordListModel.h"
 #include "settings/Unit5.h" // the options dialog
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -40,6 +44,25 @@ void shoot(QWidget &window, const QString &name) {
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QScreen *screen = window.screen())
             pm = screen->grabWindow(window.winId());
+    }
+    if (pm.isNull())
+        pm = window.grab();
+    const QString file = QDir(g_outDir).filePath(name + QStringLiteral(".png"));
+    if (!pm.save(file)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        ++g_failures;
+        return;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(file), pm.width(), pm.height());
+}
+
+// What the display shows of `area` (screen coordinates): a popup menu is a window of its
+// own, so a window's grab would leave it out.
+void shootArea(QWidget &window, const QRect &area, const QString &name) {
+    QPixmap pm;
+    if (QScreen *screen = window.screen()) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            pm = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     }
     if (pm.isNull())
         pm = window.grab();
@@ -78,6 +101,21 @@ int main(int argc, char **argv) {
 
         typeAndPress(form.TxtRes, QStringLiteral("персона"), form.BeginSearch);
         shoot(form, QStringLiteral("main-2-wordmaking-results"));
+        // the result list's context menu, as a right click on the third word opens it
+        if (form.ListWordItems->count() > 2) {
+            const QModelIndex third = form.ListWordItems->index(2);
+            form.ListWord->setCurrentIndex(third);
+            const QPoint at = form.ListWord->visualRect(third).center();
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at,
+                                    form.ListWord->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(form.ListWord->viewport(), &click);
+            settle(400);
+            QMenu *menu = form.WordListMenus->ListWordMenu.menu;
+            shootArea(form, form.frameGeometry().united(menu->geometry()),
+                      QStringLiteral("main-2-list-menu"));
+            menu->close();
+            settle(100);
+        }
 
         form.MnuCrs->trigger();
         settle(100);

@@ -2,11 +2,13 @@
 
 #include "app/Controls.h"
 #include "app/Fonts.h"
+#include "app/ListMenus.h"
 #include "app/Pictures.h"
 #include "app/Unit2.h"
 #include "editor/dic.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8List.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
@@ -68,6 +70,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     SVD.filter = QStringLiteral("Текстовый файл|*.txt");
     SVD.defaultSuffix = QStringLiteral("*.txt");
     SVD.confirmOverwrite = true;
+    SVD.moreFilters = QStringLiteral("Текстовый файл UTF-8|*.txt");
 
     buildMenu();
     auto *client = new ClientArea(this);
@@ -83,6 +86,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     buildStatusBar(client);
     client->band = CoolBar1;
     client->status = Status;
+    WordListMenus = new pelorin::ListMenus(*this);
 
     setFixedSize(457, menuHeight() + 393);
     move(196, 108);
@@ -179,6 +183,7 @@ void TForm1::FormCreate() {
         MnuMake->setEnabled(false);
         ToolButton3->setEnabled(MnuMake->isEnabled());
         ApplyStartupSettings();
+        WordListMenus->readOrder();
     } catch (const pelorin::InOutError &) {
         pelorin::dialogs().messageBox(
             this, QStringLiteral("Словарь не найден, Pelorin завершает работу!"),
@@ -345,33 +350,36 @@ std::vector<std::string> TForm1::memoLines(const QPlainTextEdit *memo) const {
     return lines;
 }
 
-void TForm1::saveLines(const std::vector<std::string> &lines) {
+void TForm1::saveLines(const std::vector<std::string> &lines, int filterIndex) {
     const std::string path = QFile::encodeName(SVD.initialName).toStdString();
-    pelorin::textfile::writeList(std::filesystem::path(path), lines);
+    if (filterIndex == kUtf8SaveType)
+        pelorin::textfile::writeListUtf8(std::filesystem::path(path), lines);
+    else
+        pelorin::textfile::writeList(std::filesystem::path(path), lines);
 }
 
 void TForm1::ToolButton5Click() {
-    const auto chosen = pelorin::dialogs().getSaveFileName(this, SVD);
-    if (!chosen || chosen->isEmpty())
+    const auto chosen = pelorin::dialogs().getSaveFile(this, SVD);
+    if (!chosen || chosen->fileName.isEmpty())
         return;
-    SVD.initialName = *chosen;
+    SVD.initialName = chosen->fileName;
     if (!WordContainer->isHidden()) {
-        saveLines(memoLines(WordContainer));
+        saveLines(memoLines(WordContainer), chosen->filterIndex);
         return;
     }
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(ListWordItems->count()));
     for (int row = 0; row < ListWordItems->count(); ++row)
-        lines.emplace_back(ListWordItems->word(row));
-    saveLines(lines);
+        lines.emplace_back(ListWordItems->word(row)); // in the order shown
+    saveLines(lines, chosen->filterIndex);
 }
 
 void TForm1::ToolButton10Click() {
-    const auto chosen = pelorin::dialogs().getSaveFileName(this, SVD);
-    if (!chosen || chosen->isEmpty())
+    const auto chosen = pelorin::dialogs().getSaveFile(this, SVD);
+    if (!chosen || chosen->fileName.isEmpty())
         return;
-    SVD.initialName = *chosen;
-    saveLines(memoLines(GameWords));
+    SVD.initialName = chosen->fileName;
+    saveLines(memoLines(GameWords), chosen->filterIndex);
 }
 
 // --- other windows and the end ---

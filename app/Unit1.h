@@ -41,8 +41,9 @@ class TAboutBox;
 class TWildMatch; // crossword
 
 namespace pelorin {
+class ListMenus;
 class WordListModel;
-}
+} // namespace pelorin
 
 // The main window: three working modes (word making, crossword, the word game) on one fixed
 // layout, one mode shown at a time, with the main menu, the tool bar, the status bar, the
@@ -114,8 +115,14 @@ public:
     // in (not owned; nullptr restores the clock-seeded one).
     void setGameRandom(pelorin::RandomSource *random) { Game.setRandom(random); }
 
-    // The save dialog: its settings and the last chosen name, offered again next time.
+    // The save dialog: its settings and the last chosen name, offered again next time. Its
+    // first type writes code page 1251 with CR LF, the second (kUtf8SaveType) UTF-8 with LF.
     pelorin::DialogService::SaveRequest SVD;
+    static constexpr int kUtf8SaveType = 2;
+
+    // The context menus of ListWord, WordContainer and GameWords: copying, and the order of
+    // ListWord (app/ListMenus.h).
+    pelorin::ListMenus *WordListMenus = nullptr;
 
     // appearance settings (settings/): the values read from the settings file at start-up
     // and applied to the word boxes then; the options dialog keeps its own copy.
@@ -231,7 +238,7 @@ private:
     void setOuterWidth(int outer);
     void mirrorModeButtons();
     void setDefaultButton(QPushButton *button, bool on);
-    void saveLines(const std::vector<std::string> &lines);
+    void saveLines(const std::vector<std::string> &lines, int filterIndex = 1);
     std::vector<std::string> memoLines(const QPlainTextEdit *memo) const;
 
     // Keyboard handling of the window: menu shortcuts before the focused control, Enter for

@@ -183,7 +183,8 @@ void TForm1::buildResultsPane(QWidget *client) {
     ListWord->setUniformItemSizes(true);
     ListWord->setModel(ListWordItems);
     ListWord->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListWord->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several words may be selected (Shift, Ctrl) for copying them (app/ListMenus.h).
+    ListWord->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListWord->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     WordContainer = named(new QPlainTextEdit(ReadyWordsFrame), "WordContainer", 8, 24, 169, 265);

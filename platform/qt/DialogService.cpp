@@ -146,6 +146,12 @@ QStringList QtDialogService::qtNameFilters(const QString &filter) {
     return filters;
 }
 
+QStringList QtDialogService::qtNameFilters(const SaveRequest &request) {
+    if (request.moreFilters.isEmpty())
+        return qtNameFilters(request.filter);
+    return qtNameFilters(request.filter + QLatin1Char('|') + request.moreFilters);
+}
+
 QString QtDialogService::plainSuffix(const QString &defaultSuffix) {
     QString suffix = defaultSuffix.trimmed();
     while (suffix.startsWith(QLatin1Char('*')) || suffix.startsWith(QLatin1Char('.')))
@@ -162,7 +168,9 @@ std::unique_ptr<QFileDialog> QtDialogService::buildSaveDialog(QWidget *parent,
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
-    dialog->setNameFilters(qtNameFilters(request.filter));
+    const QStringList filters = qtNameFilters(request);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
     dialog->setDefaultSuffix(plainSuffix(request.defaultSuffix));
     dialog->setSizeGripEnabled(true);
     if (!request.initialName.isEmpty())
@@ -172,13 +180,28 @@ std::unique_ptr<QFileDialog> QtDialogService::buildSaveDialog(QWidget *parent,
 
 std::optional<QString> QtDialogService::getSaveFileName(QWidget *parent,
                                                         const SaveRequest &request) {
+    std::optional<SaveChoice> choice = getSaveFile(parent, request);
+    if (!choice)
+        return std::nullopt;
+    return choice->fileName;
+}
+
+std::optional<DialogService::SaveChoice> QtDialogService::getSaveFile(QWidget *parent,
+                                                                      const SaveRequest &request) {
     QPointer<QFileDialog> dialog = buildSaveDialog(parent, request).release();
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
-    const QStringList files = accepted ? dialog->selectedFiles() : QStringList();
+    SaveChoice choice;
+    if (accepted) {
+        const QStringList files = dialog->selectedFiles();
+        if (!files.isEmpty())
+            choice.fileName = files.first();
+        const auto index = qtNameFilters(request).indexOf(dialog->selectedNameFilter());
+        choice.filterIndex = index < 0 ? 1 : static_cast<int>(index) + 1;
+    }
     delete dialog.data();
     if (!accepted)
         return std::nullopt;
-    return files.isEmpty() ? QString() : files.first();
+    return choice;
 }
 
 std::optional<QColor> QtDialogService::chooseColor(QWidget *parent, const QColor &initial) {

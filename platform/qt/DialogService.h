@@ -24,6 +24,16 @@ public:
         QString defaultSuffix; // "*.txt" or "txt"
         QString initialName;   // the name offered; empty the first time
         bool confirmOverwrite = true;
+        // Further file types offered after those of `filter`, in the same form; none when
+        // empty. The dialog always opens on the first type of `filter`.
+        QString moreFilters{};
+    };
+
+    // What the user chose in the save dialog: the file name and the file type, counted from
+    // 1 over the types of `filter` and then those of `moreFilters`.
+    struct SaveChoice {
+        QString fileName;
+        int filterIndex = 1;
     };
 
     virtual ~DialogService() = default;
@@ -46,6 +56,14 @@ public:
                               Icon icon, Buttons buttons) = 0;
     // The chosen file name, or nothing when the user cancels.
     virtual std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) = 0;
+    // The same dialog, with the file type chosen; nothing when the user cancels. A service
+    // that offers no choice of type answers the first one.
+    virtual std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) {
+        std::optional<QString> name = getSaveFileName(parent, request);
+        if (!name)
+            return std::nullopt;
+        return SaveChoice{*name, 1};
+    }
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
     // The system's default beep.
     virtual void beep() = 0;

@@ -19,6 +19,7 @@ public:
     Answer messageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
                       Buttons buttons) override;
     std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) override;
+    std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
     void beep() override;
     bool openUrl(const QString &url) override;
@@ -35,12 +36,15 @@ public:
     // (NoButton) answers Ok, No or Cancel, the mildest answer it offers.
     static Answer answerFor(QMessageBox::StandardButton clicked, Buttons buttons);
 
-    // The dialog getSaveFileName() runs, ready to exec().
+    // The dialog getSaveFileName() runs, ready to exec(); its name filters are those of
+    // `filter` and then of `moreFilters`, the first one selected.
     static std::unique_ptr<QFileDialog> buildSaveDialog(QWidget *parent,
                                                         const SaveRequest &request);
     // "Текстовый файл|*.txt" -> {"Текстовый файл (*.txt)"}: pairs of description and
     // patterns separated by "|", the patterns of one pair by ";".
     static QStringList qtNameFilters(const QString &filter);
+    // The types of the request as Qt name filters, in the order offered.
+    static QStringList qtNameFilters(const SaveRequest &request);
     // "*.txt" or ".txt" or "txt" -> "txt".
     static QString plainSuffix(const QString &defaultSuffix);
 };

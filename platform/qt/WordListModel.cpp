@@ -9,18 +9,19 @@ namespace pelorin {
 void WordListModel::setWords(WordList words) {
     beginResetModel();
     m_words = std::move(words);
-    m_rows.resize(m_words.size() > 1 ? m_words.size() - 1 : 0);
-    std::iota(m_rows.begin(), m_rows.end(), 1);
+    std::vector<std::int32_t> rows(m_words.size() > 1 ? m_words.size() - 1 : 0);
+    std::iota(rows.begin(), rows.end(), 1);
+    showInOrder(std::move(rows));
     endResetModel();
 }
 
 void WordListModel::setWords(WordList words, std::vector<std::int32_t> shownSlots) {
     beginResetModel();
     m_words = std::move(words);
-    m_rows = std::move(shownSlots);
     // A slot the list does not have would be read out of bounds; it is not shown.
     const auto size = static_cast<std::int64_t>(m_words.size());
-    std::erase_if(m_rows, [size](std::int32_t slot) { return slot < 0 || slot >= size; });
+    std::erase_if(shownSlots, [size](std::int32_t slot) { return slot < 0 || slot >= size; });
+    showInOrder(std::move(shownSlots));
     endResetModel();
 }
 
@@ -28,6 +29,30 @@ void WordListModel::clear() {
     beginResetModel();
     m_words.clear();
     m_rows.clear();
+    m_given.clear();
+    endResetModel();
+}
+
+// The rows as given stay as they are in the default order; another order keeps them aside.
+void WordListModel::showInOrder(std::vector<std::int32_t> given) {
+    if (m_order == ListOrder::Alphabet) {
+        m_rows = std::move(given);
+        m_given.clear();
+        return;
+    }
+    m_given = std::move(given);
+    m_rows = m_given;
+    OrderLongestFirst(m_words, m_rows);
+}
+
+void WordListModel::setOrder(ListOrder order) {
+    if (order == m_order)
+        return;
+    beginResetModel();
+    std::vector<std::int32_t> given =
+        m_order == ListOrder::Alphabet ? std::move(m_rows) : std::move(m_given);
+    m_order = order;
+    showInOrder(std::move(given));
     endResetModel();
 }
 

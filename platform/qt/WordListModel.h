@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/ListOrder.h"
 #include "dictionary/WordList.h"
 
 #include <QAbstractListModel>
@@ -12,6 +13,9 @@ namespace pelorin {
 // The items of a result list box: words of a WordList (slots 1.. or a chosen selection of
 // slots), converted to QString only when a row is shown, so a million items cost no more
 // than the list itself. Use it under a QListView with uniform item sizes.
+//
+// The rows stand in the model's order: as given (ListOrder::Alphabet, the default) or longest
+// first. The order holds for every later setWords() until it is changed.
 class WordListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -23,6 +27,11 @@ public:
     void setWords(WordList words, std::vector<std::int32_t> shownSlots);
     void clear();
 
+    ListOrder order() const { return m_order; }
+    // Shows the same words in `order`, in one reset; back to Alphabet gives the rows exactly
+    // as they were given.
+    void setOrder(ListOrder order);
+
     int count() const { return static_cast<int>(m_rows.size()); }
     std::string_view word(int row) const {
         return m_words[static_cast<std::size_t>(m_rows[static_cast<std::size_t>(row)])];
@@ -33,7 +42,11 @@ public:
 
 private:
     WordList m_words;
-    std::vector<std::int32_t> m_rows;
+    std::vector<std::int32_t> m_rows;  // as shown
+    std::vector<std::int32_t> m_given; // as given, kept only while another order is shown
+    ListOrder m_order = ListOrder::Alphabet;
+
+    void showInOrder(std::vector<std::int32_t> given);
 };
 
 } // namespace pelorin

@@ -232,6 +232,41 @@ private Q_SLOTS:
         QCOMPARE(service.getSaveFileName(nullptr, saveRequest(*first)), std::nullopt);
     }
 
+    // Further types follow the first, which the dialog opens on; the answer names the type
+    // chosen.
+    void saveDialogOffersFurtherTypes() {
+        DialogService::SaveRequest request = saveRequest();
+        request.moreFilters = QStringLiteral("Текстовый файл UTF-8|*.txt");
+        const QStringList types{QStringLiteral("Текстовый файл (*.txt)"),
+                                QStringLiteral("Текстовый файл UTF-8 (*.txt)")};
+        QCOMPARE(QtDialogService::qtNameFilters(request), types);
+        auto dialog = QtDialogService::buildSaveDialog(nullptr, request);
+        QCOMPARE(dialog->nameFilters(), types);
+        QCOMPARE(dialog->selectedNameFilter(), types[0]);
+
+        QVERIFY(QDir().mkdir(QStringLiteral("types")));
+        const QString folder = QDir(QStringLiteral("types")).absolutePath();
+        QtDialogService service;
+        for (int type : {2, 1}) {
+            QString offered;
+            whenShown<QFileDialog>([&](QFileDialog *d) {
+                d->setDirectory(folder);
+                offered = d->selectedNameFilter();
+                d->selectNameFilter(types[type - 1]);
+                d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                    ->setText(QStringLiteral("words"));
+                static_cast<QDialog *>(d)->accept();
+            });
+            const auto choice = service.getSaveFile(nullptr, request);
+            QVERIFY(choice);
+            QCOMPARE(offered, types[0]);
+            QCOMPARE(choice->filterIndex, type);
+            QCOMPARE(choice->fileName, folder + QStringLiteral("/words.txt"));
+        }
+        whenShown<QFileDialog>([](QFileDialog *d) { d->reject(); });
+        QVERIFY(!service.getSaveFile(nullptr, request));
+    }
+
     void colourDialog() {
         QtDialogService service;
         whenShown<QColorDialog>([](QColorDialog *d) {

@@ -78,6 +78,44 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // Longest first holds for the words shown now and for every later list; back to the
+    // order given restores the rows exactly, chosen slots and duplicates included.
+    void ordersLongestFirstAndBack() {
+        WordList words(5);
+        words.set(1, "one");
+        words.set(2, "three");
+        words.set(3, "two");
+        words.set(4, "seven");
+        WordListModel model;
+        model.setWords(words, {3, 1, 2, 4, 3});
+        QCOMPARE(model.order(), ListOrder::Alphabet);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        model.setOrder(ListOrder::Length);
+        QCOMPARE(reset.size(), 1);
+        auto rows = [&model] {
+            QStringList texts;
+            for (int row = 0; row < model.rowCount(); ++row)
+                texts << shown(model, row);
+            return texts;
+        };
+        QCOMPARE(rows(), (QStringList{"three", "seven", "two", "one", "two"}));
+        model.setOrder(ListOrder::Length); // no change, no reset
+        QCOMPARE(reset.size(), 1);
+
+        model.setWords(words);
+        QCOMPARE(rows(), (QStringList{"three", "seven", "one", "two"}));
+        model.setOrder(ListOrder::Alphabet);
+        QCOMPARE(rows(), (QStringList{"one", "three", "two", "seven"}));
+        model.setWords(words, {3, 1, 3});
+        QCOMPARE(rows(), (QStringList{"two", "one", "two"}));
+
+        model.clear();
+        model.setOrder(ListOrder::Length);
+        QCOMPARE(model.rowCount(), 0);
+        model.setOrder(ListOrder::Alphabet);
+        QCOMPARE(model.rowCount(), 0);
+    }
+
     void aMillionWordsStayFast() {
         constexpr std::int32_t n = 1'000'000;
         const WordList words = numberedWords(n);
@@ -106,13 +144,21 @@ private Q_SLOTS:
         view.repaint();
         const qint64 viewMs = timer.elapsed();
 
-        qInfo("setWords %lld ms, 1004 rows read %lld ms, view to the bottom %lld ms", setMs, readMs,
-              viewMs);
+        timer.restart();
+        model.setOrder(ListOrder::Length);
+        model.setOrder(ListOrder::Alphabet);
+        const qint64 orderMs = timer.elapsed();
+        QCOMPARE(shown(model, n - 1), QStringLiteral("w1000000"));
+
+        qInfo("setWords %lld ms, 1004 rows read %lld ms, view to the bottom %lld ms, "
+              "by length and back %lld ms",
+              setMs, readMs, viewMs, orderMs);
         // Generous bounds, for a loaded two-core machine under the sanitizers: what they
         // catch is work per row (converting or measuring a million rows takes seconds).
         QVERIFY2(setMs < 1000, "setWords of a million words is too slow");
         QVERIFY2(readMs < 1000, "reading rows is too slow");
         QVERIFY2(viewMs < 3000, "the view is too slow on a million rows");
+        QVERIFY2(orderMs < 2000, "ordering a million rows is too slow");
     }
 };
 

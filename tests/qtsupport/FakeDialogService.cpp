@@ -58,13 +58,22 @@ DialogService::Answer FakeDialogService::messageBox(QWidget *parent, const QStri
     return a;
 }
 
-std::optional<QString> FakeDialogService::getSaveFileName(QWidget *, const SaveRequest &request) {
+std::optional<QString> FakeDialogService::getSaveFileName(QWidget *parent,
+                                                          const SaveRequest &request) {
+    std::optional<SaveChoice> choice = getSaveFile(parent, request);
+    if (!choice)
+        return std::nullopt;
+    return choice->fileName;
+}
+
+std::optional<DialogService::SaveChoice>
+FakeDialogService::getSaveFile(QWidget *, const SaveRequest &request) {
     saveRequests.push_back(request);
     if (saveAnswers.empty())
         return std::nullopt;
-    std::optional<QString> name = std::move(saveAnswers.front());
+    std::optional<SaveChoice> choice = std::move(saveAnswers.front());
     saveAnswers.pop_front();
-    return name;
+    return choice;
 }
 
 std::optional<QColor> FakeDialogService::chooseColor(QWidget *, const QColor &initial) {

@@ -36,7 +36,7 @@ public:
 
     // Scripts, consumed front first.
     std::deque<Answer> messageBoxAnswers;
-    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<SaveChoice>> saveAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
     bool openUrlResult = true;
 
@@ -53,7 +53,11 @@ public:
 
     // Script helpers.
     void answer(Answer a) { messageBoxAnswers.push_back(a); }
-    void saveAs(const QString &fileName) { saveAnswers.emplace_back(fileName); }
+    void saveAs(const QString &fileName) { saveAnswers.emplace_back(SaveChoice{fileName, 1}); }
+    // Saves with the file type number `filterIndex` (from 1) chosen in the dialog.
+    void saveAs(const QString &fileName, int filterIndex) {
+        saveAnswers.emplace_back(SaveChoice{fileName, filterIndex});
+    }
     void cancelSave() { saveAnswers.emplace_back(std::nullopt); }
     void pickColor(const QColor &c) { colorAnswers.emplace_back(c); }
     void cancelColor() { colorAnswers.emplace_back(std::nullopt); }
@@ -70,6 +74,7 @@ public:
     Answer messageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
                       Buttons buttons) override;
     std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) override;
+    std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
     void beep() override { ++beeps; }
     bool openUrl(const QString &url) override;

@@ -1,0 +1,229 @@
+#include "app/ListMenus.h"
+
+#include "app/Unit1.h"
+#include "platform/qt/ErrorReport.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/WordListModel.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/ListSettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <algorithm>
+
+namespace pelorin {
+namespace {
+
+QWidget *viewportOf(const QWidget *list) {
+    if (const auto *view = qobject_cast<const QAbstractScrollArea *>(list))
+        return view->viewport();
+    return nullptr;
+}
+
+// The lines of a memo as its save writes them: an empty memo has none, and a line break at
+// the very end adds no empty line.
+QStringList memoLines(const QPlainTextEdit &memo, QTextBlock first, const QTextBlock &last) {
+    QStringList lines;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        lines << b.text();
+        if (b == last)
+            break;
+    }
+    if (!lines.isEmpty() && lines.back().isEmpty() && last == memo.document()->lastBlock())
+        lines.removeLast();
+    return lines;
+}
+
+bool isMenuKey(const QKeyEvent &key) {
+    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
+} // namespace
+
+ListMenus::ListMenus(TForm1 &form) : QObject(&form), m_form(form) {
+    setObjectName(QStringLiteral("WordListMenus"));
+    ListWordMenu = build(form.ListWord, "ListWordMenu");
+    WordContainerMenu = build(form.WordContainer, "WordContainerMenu");
+    GameWordsMenu = build(form.GameWords, "GameWordsMenu");
+
+    QMenu *menu = ListWordMenu.menu;
+    menu->addSeparator()->setObjectName(QStringLiteral("N7"));
+    m_orderGroup = new QActionGroup(menu);
+    m_orderGroup->setExclusive(true);
+    MnuAlphabet = menu->addAction(QStringLiteral("По алфавиту"));
+    MnuAlphabet->setObjectName(QStringLiteral("MnuAlphabet"));
+    MnuLength = menu->addAction(QStringLiteral("По длине"));
+    MnuLength->setObjectName(QStringLiteral("MnuLength"));
+    for (QAction *a : {MnuAlphabet, MnuLength}) {
+        a->setCheckable(true);
+        m_orderGroup->addAction(a);
+    }
+    MnuAlphabet->setChecked(true);
+    connect(MnuAlphabet, &QAction::triggered, this,
+            [this] { guarded([this] { chooseOrder(ListOrder::Alphabet); }); });
+    connect(MnuLength, &QAction::triggered, this,
+            [this] { guarded([this] { chooseOrder(ListOrder::Length); }); });
+}
+
+ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
+    Menu m;
+    m.list = list;
+    m.menu = new QMenu(list);
+    m.menu->setObjectName(QLatin1String(name));
+    m.MnuCopy = m.menu->addAction(QStringLiteral("Копировать"));
+    m.MnuCopy->setObjectName(QStringLiteral("MnuCopy"));
+    m.MnuCopyAll = m.menu->addAction(QStringLiteral("Копировать все"));
+    m.MnuCopyAll->setObjectName(QStringLiteral("MnuCopyAll"));
+    connect(m.MnuCopy, &QAction::triggered, this,
+            [this, list] { guarded([&] { copy(selectedWords(list)); }); });
+    connect(m.MnuCopyAll, &QAction::triggered, this,
+            [this, list] { guarded([&] { copy(allWords(list)); }); });
+
+    // The requests reach the filter before the list, so a memo's own menu never shows.
+    list->installEventFilter(this);
+    if (QWidget *viewport = viewportOf(list))
+        viewport->installEventFilter(this);
+    return m;
+}
+
+const ListMenus::Menu *ListMenus::menuOf(const QObject *watched) const {
+    for (const Menu *m : {&ListWordMenu, &WordContainerMenu, &GameWordsMenu}) {
+        if (watched == m->list || watched == viewportOf(m->list))
+            return m;
+    }
+    return nullptr;
+}
+
+void ListMenus::readOrder() {
+    const ListOrder order = ReadListOrder(settingsFilePath());
+    m_form.ListWordItems->setOrder(order);
+    (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
+}
+
+void ListMenus::chooseOrder(ListOrder order) {
+    (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
+    if (order == m_form.ListWordItems->order())
+        return;
+    m_form.ListWordItems->setOrder(order);
+    WriteListOrder(settingsFilePath(), order);
+}
+
+QStringList ListMenus::allWords(const QWidget *list) const {
+    QStringList words;
+    if (list == m_form.ListWord) {
+        const WordListModel &items = *m_form.ListWordItems;
+        words.reserve(items.count());
+        for (int row = 0; row < items.count(); ++row)
+            words << toQString(items.word(row));
+    } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list)) {
+        if (!memo->document()->isEmpty())
+            words = memoLines(*memo, memo->document()->firstBlock(), memo->document()->lastBlock());
+    }
+    return words;
+}
+
+QStringList ListMenus::selectedWords(const QWidget *list) const {
+    QStringList words;
+    if (list == m_form.ListWord) {
+        const QModelIndexList selected = m_form.ListWord->selectionModel()->selectedRows();
+        std::vector<int> rows;
+        rows.reserve(static_cast<std::size_t>(selected.size()));
+        for (const QModelIndex &index : selected)
+            rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        for (const int row : rows)
+            words << toQString(m_form.ListWordItems->word(row));
+    } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list)) {
+        const QTextCursor cursor = memo->textCursor();
+        if (!cursor.hasSelection())
+            return words;
+        const QTextDocument &doc = *memo->document();
+        const QTextBlock first = doc.findBlock(cursor.selectionStart());
+        QTextBlock last = doc.findBlock(cursor.selectionEnd());
+        // A selection that ends where a line begins does not take that line.
+        if (last != first && cursor.selectionEnd() == last.position())
+            last = last.previous();
+        words = memoLines(*memo, first, last);
+    }
+    return words;
+}
+
+void ListMenus::copy(const QStringList &words) {
+    if (words.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(words.join(QLatin1Char('\n')));
+}
+
+void ListMenus::popup(const Menu &m, const QPoint &globalPos) {
+    if (m.list == m_form.ListWord) {
+        m.MnuCopy->setEnabled(m_form.ListWord->selectionModel()->hasSelection());
+        m.MnuCopyAll->setEnabled(m_form.ListWordItems->count() > 0);
+    } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(m.list)) {
+        m.MnuCopy->setEnabled(memo->textCursor().hasSelection());
+        m.MnuCopyAll->setEnabled(!memo->document()->isEmpty());
+    }
+    m.menu->popup(globalPos);
+}
+
+QPoint ListMenus::keyboardPosition(const QWidget *list) const {
+    const QWidget *viewport = viewportOf(list);
+    if (!viewport)
+        return list->mapToGlobal(QPoint(0, 0));
+    QRect at;
+    if (list == m_form.ListWord)
+        at = m_form.ListWord->visualRect(m_form.ListWord->currentIndex());
+    else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list))
+        at = memo->cursorRect();
+    const QRect area = viewport->rect();
+    QPoint p(0, 0);
+    if (at.isValid() && at.intersects(area))
+        p = QPoint(std::clamp(at.left(), 0, area.right()),
+                   std::clamp(at.bottom(), 0, area.bottom()));
+    return viewport->mapToGlobal(p);
+}
+
+bool ListMenus::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ContextMenu && type != QEvent::KeyPress)
+        return false;
+    const Menu *m = menuOf(watched);
+    if (!m || !m->list->isEnabled())
+        return false;
+
+    if (type == QEvent::ContextMenu) {
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        switch (request->reason()) {
+        case QContextMenuEvent::Mouse:
+            popup(*m, request->globalPos());
+            break;
+        case QContextMenuEvent::Keyboard:
+            // Some platforms announce the menu key this way as well as by its key press;
+            // the key press opens the menu, once.
+            break;
+        case QContextMenuEvent::Other:
+            popup(*m, keyboardPosition(m->list));
+            break;
+        }
+        return true;
+    }
+
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched != m->list || !isMenuKey(*key))
+        return false;
+    key->accept();
+    popup(*m, keyboardPosition(m->list));
+    return true;
+}
+
+} // namespace pelorin

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "dictionary/ListOrder.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPoint;
+class QWidget;
+class TForm1;
+
+namespace pelorin {
+
+// The context menus of the main window's three word lists: the result list ListWord, the
+// computer's words WordContainer and the player's words GameWords. A right click, Shift+F10
+// or the menu key on the focused list opens its menu:
+//
+//     Копировать        the selected words
+//     Копировать все    every word of the list
+//     ---------         (ListWord only:)
+//     По алфавиту       the words as the search found them, in dictionary order (default)
+//     По длине          longest first, dictionary order within a length
+//
+// Copying puts the words on the clipboard as Unicode text, one word a line. The order holds
+// for both searches and for saving the list; it is kept in the settings file (section
+// "Lists", settings/ListSettings.h), read at start-up and written when the user changes it.
+class ListMenus : public QObject {
+    Q_OBJECT
+public:
+    explicit ListMenus(TForm1 &form);
+
+    // The menus and their items; each menu is a child of its list, named after it
+    // ("ListWordMenu", "WordContainerMenu", "GameWordsMenu").
+    struct Menu {
+        QWidget *list = nullptr;
+        QMenu *menu = nullptr;
+        QAction *MnuCopy = nullptr;
+        QAction *MnuCopyAll = nullptr;
+    };
+    Menu ListWordMenu;
+    Menu WordContainerMenu;
+    Menu GameWordsMenu;
+    QAction *MnuAlphabet = nullptr;
+    QAction *MnuLength = nullptr;
+
+    // Start-up: the order kept in the settings file, applied to ListWord.
+    void readOrder();
+    // The user's choice: ListWord shows its words in `order` at once, and the settings file
+    // keeps it (an error on writing goes to the caller).
+    void chooseOrder(ListOrder order);
+
+    // The words of a list in the order shown: all of them, or those selected (for a memo,
+    // every line that the selection touches).
+    QStringList allWords(const QWidget *list) const;
+    QStringList selectedWords(const QWidget *list) const;
+
+    // Opens the menu of `list` at `globalPos` and returns at once; the chosen item acts when
+    // it is chosen.
+    void popup(const Menu &menu, const QPoint &globalPos);
+    // Where the keyboard opens a list's menu: below the current item or the cursor.
+    QPoint keyboardPosition(const QWidget *list) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Menu build(QWidget *list, const char *name);
+    const Menu *menuOf(const QObject *watched) const;
+    void copy(const QStringList &words);
+
+    TForm1 &m_form;
+    QActionGroup *m_orderGroup = nullptr;
+};
+
+} // namespace pelorin

@@ -1,0 +1,36 @@
+#include "settings/ListSettings.h"
+
+#include "settings/ProfileFile.h"
+
+namespace pelorin {
+namespace {
+
+constexpr std::string_view kOrderKey = "Order";
+constexpr std::string_view kAlphabet = "Alphabet";
+constexpr std::string_view kLength = "Length";
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ListOrder ReadListOrder(const std::filesystem::path &file) {
+    const profile::IniFile ini(file);
+    const std::string value = ini.readString(kListsSection, kOrderKey, kAlphabet);
+    return sameLetters(value, kLength) ? ListOrder::Length : ListOrder::Alphabet;
+}
+
+void WriteListOrder(const std::filesystem::path &file, ListOrder order) {
+    const profile::IniFile ini(file);
+    ini.writeString(kListsSection, kOrderKey, order == ListOrder::Length ? kLength : kAlphabet);
+}
+
+} // namespace pelorin

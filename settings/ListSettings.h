@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dictionary/ListOrder.h"
+
+#include <filesystem>
+
+namespace pelorin {
+
+// The settings of the word lists, kept in the settings file in a section of their own,
+// "Lists", so that the section "Options" and its keys stay exactly as the options dialog
+// writes them:
+//
+//     [Lists]
+//     Order=Length
+//
+// "Order" is "Alphabet" (the default) or "Length", in any letter case; any other value,
+// and a missing key, section or file, read as "Alphabet".
+inline constexpr const char *kListsSection = "Lists";
+
+ListOrder ReadListOrder(const std::filesystem::path &file);
+
+// Writes the one key, keeping every other byte of the file; fails with
+// "Не могу записать в <file>".
+void WriteListOrder(const std::filesystem::path &file, ListOrder order);
+
+} // namespace pelorin
