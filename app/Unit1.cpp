@@ -91,9 +91,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     setDefaultButton(BeginSearch, true);
 
     auto &layout = pelorin::KeyboardLayout::instance();
-    for (QWidget *field : {static_cast<QWidget *>(TxtRes), static_cast<QWidget *>(CrsWrd),
-                           static_cast<QWidget *>(WordGame), static_cast<QWidget *>(GameTxt)})
+    for (QWidget *field : {static_cast<QWidget *>(TxtRes), static_cast<QWidget *>(WordGame),
+                           static_cast<QWidget *>(GameTxt)})
         layout.registerField(field);
+    // The pattern's "?" comes from the key that gives "?" on the system's layout (Shift+7,
+    // where the Russian layout has it, gives it too).
+    layout.registerField(CrsWrd, QStringLiteral("?"));
 
     connectHandlers();
     qApp->installEventFilter(this);

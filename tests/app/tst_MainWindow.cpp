@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -370,6 +371,65 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(crossSearch.count(), 0);
         QCOMPARE(start.count(), 0);
+    }
+
+    // On a Latin keyboard with the Russian layer on, Alt with a key is the access key of the
+    // Russian letter on it, and types nothing; the access keys of hidden panels do nothing.
+    void accessKeysOnALatinKeyboard() {
+        TForm1 &f = form();
+        QSignalSpy search(f.BeginSearch, &QPushButton::clicked);
+        QSignalSpy crossSearch(f.BtnCross, &QPushButton::clicked);
+        QSignalSpy start(f.BitBtn1, &QPushButton::clicked);
+        typeText(f.TxtRes, QStringLiteral("аба"));
+        pressKey(f.TxtRes, Qt::Key_B, Qt::AltModifier); // И of &Искать, hidden
+        pressKey(f.TxtRes, Qt::Key_T, Qt::AltModifier); // Е of По&ехали, hidden
+        pressKey(f.TxtRes, Qt::Key_G, Qt::AltModifier); // П of &Поиск
+        QTRY_COMPARE(search.count(), 1);
+        QTest::qWait(300);
+        QCOMPARE(crossSearch.count(), 0);
+        QCOMPARE(start.count(), 0);
+        QCOMPARE(f.TxtRes->text(), QStringLiteral("аба"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("2"));
+
+        f.MnuGame->trigger();
+        typeText(f.WordGame, QStringLiteral("кот"));
+        pressKey(f.WordGame, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(start.count(), 1);
+        QCOMPARE(search.count(), 1);
+        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ"));
+
+        // Alt+A opens "&Файл"; in "&Режим работы" (Alt+H) the R key is К of "&Кроссворд".
+        pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(f.N1->isVisible());
+        pressKey(f.N1, Qt::Key_Escape);
+        QTRY_VERIFY(!f.N1->isVisible());
+        pressKey(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY(f.N2->isVisible());
+        pressKey(f.N2, Qt::Key_R);
+        QTRY_VERIFY(f.CrsFrm->isVisible());
+        QVERIFY(!f.N2->isVisible());
+    }
+
+    // A system layout without a Latin group reports the C and G keys as С and П; the menu
+    // shortcuts are keys all the same, and a disabled command's key still copies nothing.
+    void shortcutsOnARussianOnlyKeyboard() {
+        TForm1 &f = form();
+        auto ctrl = [](QWidget *w, char16_t russian) {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(QChar(russian).unicode()), QString(),
+                                Qt::ControlModifier);
+        };
+        ctrl(f.TxtRes, u'С');
+        QVERIFY(f.CrsFrm->isVisible());
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("прежнее"));
+        typeText(f.CrsWrd, QStringLiteral("к*со"));
+        f.CrsWrd->selectAll();
+        ctrl(f.CrsWrd, u'С');
+        QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
+        ctrl(f.CrsWrd, u'П');
+        QVERIFY(f.GameStatus->isVisible());
+        ctrl(f.WordGame, u'Ц');
+        QVERIFY(f.SourseWord->isVisible());
     }
 
     void f1OpensTheAboutBox() {
