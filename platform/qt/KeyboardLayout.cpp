@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <iterator>
@@ -67,9 +68,13 @@ QChar russianLetterOfKey(int key) {
     return isRussianLetter(russian) ? russian : QChar();
 }
 
-// A menu or the menu bar: they choose an entry by the letter typed, not by a shortcut.
-bool isMenu(const QObject *watched) {
-    return qobject_cast<const QMenu *>(watched) || qobject_cast<const QMenuBar *>(watched);
+// A menu, the menu bar or a message box: they choose an entry or a button by the letter
+// typed, not by a shortcut.
+bool choosesByLetter(const QObject *watched) {
+    if (qobject_cast<const QMenu *>(watched) || qobject_cast<const QMenuBar *>(watched))
+        return true;
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    return widget && qobject_cast<const QMessageBox *>(widget->window());
 }
 
 } // namespace
@@ -252,7 +257,7 @@ bool KeyboardLayout::filterKeyPress(QObject *watched, QKeyEvent &event) {
         const int latin = event.key() < 0x10000 ? latinKeyFor(QChar(event.key())) : 0;
         return latin != 0 && deliverLatinShortcut(watched, event, latin);
     }
-    const bool menu = isMenu(watched);
+    const bool menu = choosesByLetter(watched);
     if (mods & Qt::AltModifier) {
         if (menu) {
             const QChar russian = russianLetterOfKey(event.key());

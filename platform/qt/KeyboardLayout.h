@@ -18,8 +18,8 @@ namespace pelorin {
 //   unchanged, and so do the characters a field keeps as typed (the crossword pattern keeps
 //   "?");
 // - Alt with a key acts as Alt with the Russian letter of that key, so an access key such
-//   as the П of "&Поиск" answers Alt+G; letters typed into an open menu or the menu bar
-//   choose by their Russian letter likewise.
+//   as the П of "&Поиск" answers Alt+G; letters typed into an open menu, the menu bar or a
+//   message box choose by their Russian letter likewise (the Y key is Н of "&Нет").
 // Whether it is on or off, no Alt combination types a character into a field, and a
 // shortcut with Ctrl is a key, not a letter: Ctrl with a Cyrillic letter (a system layout
 // without a Latin group) acts as Ctrl with the Latin key it lies on, so Ctrl+С is Ctrl+C.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,6 +200,18 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&menu));
         QTest::keyClick(&menu, Qt::Key_B, Qt::AltModifier);
         QCOMPARE(gameChosen.count(), 1);
+    }
+
+    // A message box takes the letter of a button's access key without Alt.
+    void aMessageBoxChoosesByTheRussianLetter() {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Pelorin"), QStringLiteral("?"));
+        QPushButton *yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(yes, Qt::Key_Y); // the focused button passes the letter to the box
+        QTRY_COMPARE(box.clickedButton(), static_cast<QAbstractButton *>(no));
     }
 
     // A field may keep characters as the system's layout types them: the pattern keeps "?",
