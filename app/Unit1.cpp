@@ -310,8 +310,12 @@ void TForm1::SwitchGameLayout(const QString &direction) {
         ComputerScore = 0;
         PlayerScore = 0;
     } else {
-        while (w > 465) {
-            w -= 5;
+        // The narrow window's client width is 457 under any frame: the 5-pixel steps stop
+        // there, and a frame thinner than the classic one (the steps then end above it)
+        // gets one last, shorter step.
+        const int narrow = 457 + frameAllowance();
+        while (w > narrow) {
+            w = w > 465 ? std::max(w - 5, narrow) : narrow;
             setOuterWidth(w);
             repaint();
             Q_EMIT layoutStep(w);

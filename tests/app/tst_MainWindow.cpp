@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -233,6 +235,70 @@ private Q_SLOTS:
         QVERIFY(!f.ToolButton10->isEnabled());
         QVERIFY(!f.GiveUpBtn->isEnabled());
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
+    }
+
+    // Leaving the game returns the window exactly to its narrow client width, whatever the
+    // frame adds: the 5-pixel steps stop at the narrow width, and a thin frame ends with one
+    // shorter step.
+    void narrowingEndsAtTheNarrowWidthUnderAnyFrame_data() {
+        QTest::addColumn<int>("frame"); // both sides together
+        QTest::addColumn<int>("steps");
+        QTest::newRow("1-pixel border") << 2 << 39;
+        QTest::newRow("odd frame") << 3 << 39;
+        QTest::newRow("3-pixel border") << 6 << 39;
+        QTest::newRow("5-pixel border") << 10 << 38;
+    }
+    void narrowingEndsAtTheNarrowWidthUnderAnyFrame() {
+        QFETCH(int, frame);
+        QFETCH(int, steps);
+        class FramedForm : public TForm1 {
+        public:
+            explicit FramedForm(int frame) : m_frame(frame) {}
+            int frameAllowance() const override { return m_frame; }
+
+        private:
+            int m_frame;
+        };
+        m_form.reset();
+        FramedForm f(frame);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QSignalSpy widths(&f, &TForm1::layoutStep);
+        f.MnuGame->trigger();
+        QCOMPARE(widths.count(), steps);
+        widths.clear();
+        f.MnuMake->trigger();
+        QCOMPARE(widths.count(), steps);
+        QCOMPARE(f.width(), 457);
+        QCOMPARE(widths.last().at(0).toInt(), 457 + frame);
+        for (int i = 0; i + 1 < widths.count(); ++i)
+            QVERIFY(widths.at(i).at(0).toInt() - widths.at(i + 1).at(0).toInt() <= 5);
+    }
+
+    // In the program's classic style the mode's default button has the dark frame of a
+    // default button around its bevel; the other buttons have none.
+    void theDefaultButtonIsDrawnAsSuch() {
+        TForm1 &f = form();
+        std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+        QVERIFY(classic);
+        const QList<QPushButton *> buttons{f.BeginSearch, f.BtnCross, f.BitBtn1, f.GiveUpBtn};
+        for (QPushButton *b : buttons)
+            b->setStyle(classic.get());
+        auto framed = [](QPushButton *b) {
+            const QImage image = b->grab().toImage();
+            const QRgb shadow = b->palette().color(QPalette::Shadow).rgb();
+            return image.pixel(0, 0) == shadow && image.pixel(b->width() / 2, 0) == shadow;
+        };
+        QVERIFY(framed(f.BeginSearch));
+        QVERIFY(!framed(f.BtnCross));
+        f.MnuCrs->trigger();
+        QVERIFY(framed(f.BtnCross));
+        QVERIFY(!framed(f.BeginSearch));
+        f.MnuGame->trigger();
+        QVERIFY(framed(f.BitBtn1));
+        QVERIFY(!framed(f.GiveUpBtn));
+        for (QPushButton *b : buttons)
+            b->setStyle(nullptr);
     }
 
     void toolButtonsRunTheModeCommands() {
@@ -473,6 +539,12 @@ private Q_SLOTS:
         TForm1 &f = form();
         typeText(f.TxtRes, QStringLiteral("ghbdtn"));
         QCOMPARE(f.TxtRes->text(), QStringLiteral("привет"));
+        // The source word has no length limit.
+        QApplication::clipboard()->setText(QString(40000, QChar(u'а')));
+        f.TxtRes->selectAll();
+        f.TxtRes->paste();
+        QCOMPARE(f.TxtRes->text().size(), 40000);
+        f.TxtRes->clear();
         f.MnuGame->trigger();
         typeText(f.WordGame, QStringLiteral("кот ёж"));
         QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ ЁЖ"));
