@@ -228,11 +228,13 @@ bool KeyboardLayout::offerShortcut(QObject *watched, QKeyEvent &event) {
     if (key == 0)
         return false;
 
-    m_delivering.append(nullptr); // marks the nested offer, see eventFilter
+    // The translated offer passes this filter untranslated (its key is no Latin key with Alt
+    // and no Cyrillic letter with Ctrl). The shortcut it finds may run a modal dialog whose
+    // keys come here in the meantime.
     const bool taken =
         qt_sendShortcutOverrideEvent(watched, event.timestamp(), key, mods, text,
                                      event.isAutoRepeat(), static_cast<ushort>(event.count()));
-    m_delivering.removeLast();
+    m_offerSeen = &event;
     if (!taken)
         return false;
     // The shortcut has acted; the key press that Qt still delivers must do nothing more.
@@ -296,12 +298,8 @@ bool KeyboardLayout::eventFilter(QObject *watched, QEvent *event) {
     if (m_delivering.contains(event))
         return false;
     auto &key = static_cast<QKeyEvent &>(*event);
-    if (type == QEvent::ShortcutOverride) {
-        // The offer made by offerShortcut itself passes untouched.
-        if (m_delivering.contains(nullptr))
-            return false;
+    if (type == QEvent::ShortcutOverride)
         return offerShortcut(watched, key);
-    }
     m_offerSeen = nullptr;
     trackSwitch(key);
     return type == QEvent::KeyPress && filterKeyPress(watched, key);
