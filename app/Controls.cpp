@@ -294,6 +294,15 @@ void TBitBtn::setGlyphOnTop(bool onTop) {
     update();
 }
 
+void TBitBtn::initStyleOption(QStyleOptionButton *option) const {
+    QPushButton::initStyleOption(option);
+    // A default button outside a dialog is no auto-default one, and the style then paints
+    // its bevel over the whole default frame; drawn as an auto-default button, the bevel
+    // leaves the frame showing.
+    if (isDefault())
+        option->features |= QStyleOptionButton::AutoDefaultButton;
+}
+
 void TBitBtn::paintEvent(QPaintEvent *event) {
     if (!m_glyphOnTop) {
         QPushButton::paintEvent(event);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QRadioButton;
+class QStyleOptionButton;
 
 // Names a control after its design name (its objectName) and puts it at its place, in
 // pixels relative to its parent; the windows' layouts are fixed.
@@ -173,7 +174,8 @@ private:
 
 // A push button with a picture, beside its caption or, with glyphOnTop, above it. Whether it
 // is the window's default button is decided by the window (see TForm1); setDefault() only
-// draws it so.
+// draws it so: in a dark frame around a bevel a pixel smaller, so the user sees what Enter
+// presses.
 class TBitBtn : public QPushButton {
     Q_OBJECT
 public:
@@ -184,6 +186,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void initStyleOption(QStyleOptionButton *option) const override;
 
 private:
     bool m_glyphOnTop = false;

@@ -95,9 +95,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     setDefaultButton(BeginSearch, true);
 
     auto &layout = pelorin::KeyboardLayout::instance();
-    for (QWidget *field : {static_cast<QWidget *>(TxtRes), static_cast<QWidget *>(CrsWrd),
-                           static_cast<QWidget *>(WordGame), static_cast<QWidget *>(GameTxt)})
+    for (QWidget *field : {static_cast<QWidget *>(TxtRes), static_cast<QWidget *>(WordGame),
+                           static_cast<QWidget *>(GameTxt)})
         layout.registerField(field);
+    // The pattern's "?" comes from the key that gives "?" on the system's layout (Shift+7,
+    // where the Russian layout has it, gives it too).
+    layout.registerField(CrsWrd, QStringLiteral("?"));
 
     connectHandlers();
     qApp->installEventFilter(this);
@@ -319,8 +322,12 @@ void TForm1::SwitchGameLayout(const QString &direction) {
         ToolButton10->setEnabled(true);
         Game.resetScores();
     } else {
-        while (w > 465) {
-            w -= 5;
+        // The narrow window's client width is 457 under any frame: the 5-pixel steps stop
+        // there, and a frame thinner than the classic one (the steps then end above it)
+        // gets one last, shorter step.
+        const int narrow = 457 + frameAllowance();
+        while (w > narrow) {
+            w = w > 465 ? std::max(w - 5, narrow) : narrow;
             setOuterWidth(w);
             repaint();
             Q_EMIT layoutStep(w);

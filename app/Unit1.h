@@ -70,7 +70,8 @@ public:
     // The outer width, frame included. Without a frame drawn by the system (no window
     // manager) a single fixed border of 3 pixels on each side is assumed.
     int outerWidth() const;
-    int frameAllowance() const;
+    // What the frame adds to the width, both sides together.
+    virtual int frameAllowance() const;
 
     // Whether `button` is one of the window's default buttons at the moment.
     bool isDefaultButton(const QPushButton *button) const;

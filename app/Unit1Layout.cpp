@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -207,6 +208,7 @@ void TForm1::buildWordMakingPanel(QWidget *client) {
     TxtRes = named(new QLineEdit(SourseWord), "TxtRes", 16, 24, 233, 21);
     TxtRes->setToolTip(QStringLiteral("Сюда вводится исходное слово"));
     setEditColors(TxtRes, QPalette().color(QPalette::Text), Qt::white);
+    TxtRes->setMaxLength(std::numeric_limits<int>::max()); // no length limit
     pelorin::acceptOnlyCp1251(TxtRes);
 
     LblWait = named(new QLabel(QStringLiteral("Pelorin думает, подождите"), SourseWord), "LblWait",

@@ -101,8 +101,15 @@ void TSlovarFrm::connectHandlers() {
             [this](const QModelIndex &current, const QModelIndex &) {
                 if (m_changing || !current.isValid())
                     return;
+                followCurrent(current);
                 pelorin::guarded([&] { GridSelectCell(current.column(), current.row()); });
             });
+    // Nothing takes the highlight off the current row (Ctrl with a click or the space bar).
+    connect(Grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndex current = Grid->selectionModel()->currentIndex();
+        if (!m_changing && current.isValid() && !Grid->selectionModel()->isSelected(current))
+            Grid->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    });
     for (QObject *o : {static_cast<QObject *>(Grid), static_cast<QObject *>(newword),
                        static_cast<QObject *>(FindWord), static_cast<QObject *>(Addbutton),
                        static_cast<QObject *>(FindButton), static_cast<QObject *>(DelButton),
@@ -252,9 +259,11 @@ void TSlovarFrm::FindButtonClick() {
     const EditorDocument &doc = m_grid->document();
     if (!doc.isOpen())
         return;
-    if (const auto row = doc.find(pelorin::toCp1251Lossless(FindWord->text())))
+    if (const auto row = doc.find(pelorin::toCp1251Lossless(FindWord->text()))) {
         selectRow(static_cast<int>(*row));
-    else
+        // Also when it was current already: the view may have been scrolled away from it.
+        Grid->scrollTo(m_grid->index(static_cast<int>(*row), 0));
+    } else
         pelorin::dialogs().messageBox(this, QStringLiteral("Слово не найдено"),
                                       QStringLiteral("Словарь"), DialogService::Icon::Information,
                                       DialogService::Buttons::Ok);
@@ -345,6 +354,15 @@ void TSlovarFrm::makeCurrent(int row) {
     const QModelIndex index = m_grid->index(std::max(row, 0), 0);
     Grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     Grid->scrollTo(index);
+}
+
+// Whatever moved it (the keys, a click, Find), the current row is the highlighted one and in
+// view, so the word Delete removes is the one the user sees.
+void TSlovarFrm::followCurrent(const QModelIndex &current) {
+    QItemSelectionModel *selection = Grid->selectionModel();
+    if (!selection->isSelected(current))
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+    Grid->scrollTo(current);
 }
 
 void TSlovarFrm::selectRow(int row) {

@@ -10,6 +10,7 @@ class QGroupBox;
 class QHideEvent;
 class QKeyEvent;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
 class QShowEvent;
 class QTableView;
@@ -115,6 +116,8 @@ private:
     bool confirmLeave();
     // Makes row `row` current and scrolls it into view, also when it is current already.
     void makeCurrent(int row);
+    // Highlights the new current cell and scrolls it into view.
+    void followCurrent(const QModelIndex &current);
     // "Select row": only when `row` differs from the current row.
     void selectRow(int row);
     void showWordCount();

@@ -128,11 +128,22 @@ void applyAppearance(TForm1 &form, const AppearanceSettings &s) {
         setFamily(box, family);
 }
 
-QStringList installedFontNames() {
+namespace {
+
+// Qt names a family that several foundries make "Family [Foundry]"; the font list and the
+// settings file take the family's own name.
+QString familyName(const QString &entry) {
+    const qsizetype foundry = entry.endsWith(QLatin1Char(']')) ? entry.lastIndexOf(u" [") : -1;
+    return foundry > 0 ? entry.left(foundry) : entry;
+}
+
+} // namespace
+
+QStringList fontListEntries(const QStringList &families) {
     QStringList names;
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (!QFontDatabase::isPrivateFamily(family) && toCp1251(family))
+    for (const QString &entry : families) {
+        const QString family = familyName(entry);
+        if (toCp1251(family) && !names.contains(family, Qt::CaseInsensitive))
             names << family;
     }
     static const std::array<std::pair<const char *, const char *>, 3> twins{{
@@ -142,14 +153,20 @@ QStringList installedFontNames() {
     }};
     for (const auto &[windowsName, twin] : twins) {
         const QString name = QLatin1String(windowsName);
-        if (families.contains(QLatin1String(twin)) && !names.contains(name, Qt::CaseInsensitive))
+        if (names.contains(QLatin1String(twin), Qt::CaseInsensitive) &&
+            !names.contains(name, Qt::CaseInsensitive))
             names << name;
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    names.removeDuplicates();
     return names;
+}
+
+QStringList installedFontNames() {
+    QStringList families = QFontDatabase::families();
+    families.removeIf([](const QString &family) { return QFontDatabase::isPrivateFamily(family); });
+    return fontListEntries(families);
 }
 
 } // namespace pelorin

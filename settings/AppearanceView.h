@@ -29,9 +29,12 @@ void setCaptionColor(QWidget *widget, std::int32_t value);
 void applyAppearance(TForm1 &form, const AppearanceSettings &settings);
 
 // The names of the fonts installed for the screen, in alphabetical order: the font
-// families that code page 1251 can name (the settings file could not hold the others), and
-// the Windows names "Arial", "Times New Roman" and "Courier New" where their metric twins
-// (Liberation Sans, Serif, Mono) are installed, since those render for them.
+// families that code page 1251 can name (the settings file could not hold the others), each
+// once by its family name alone, also where several foundries make it, and the Windows
+// names "Arial", "Times New Roman" and "Courier New" where their metric twins (Liberation
+// Sans, Serif, Mono) are installed, since those render for them.
 QStringList installedFontNames();
+// The same list made of `families` as Qt's font database names them.
+QStringList fontListEntries(const QStringList &families);
 
 } // namespace pelorin

@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPointer>
 #include <QUrl>
 
@@ -37,6 +40,37 @@ QMessageBox::Icon qtIcon(DialogService::Icon icon) {
 QWidget *ownerOr(QWidget *parent) {
     return parent ? parent : QApplication::activeWindow();
 }
+
+// The file dialog's list as Qt's file model gives it, but with sizes and dates in the
+// program's locale (Russian): the model itself writes them in the system's locale, which
+// may be English or plain C.
+class FileDetailsInProgramLocale : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale locale;
+        switch (index.column()) {
+        case 1: { // size; a folder has none
+            if (files->isDir(source))
+                break;
+            const qint64 bytes = files->size(source);
+            if (bytes < 1024)
+                return QStringLiteral("%1 байт").arg(locale.toString(bytes));
+            return locale.formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+        }
+        case 3: // date modified
+            return locale.toString(files->lastModified(source), QLocale::ShortFormat);
+        default:
+            break;
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 } // namespace
 
@@ -173,6 +207,7 @@ std::unique_ptr<QFileDialog> QtDialogService::buildSaveDialog(QWidget *parent,
     dialog->selectNameFilter(filters.first());
     dialog->setDefaultSuffix(plainSuffix(request.defaultSuffix));
     dialog->setSizeGripEnabled(true);
+    dialog->setProxyModel(new FileDetailsInProgramLocale(dialog.get()));
     if (!request.initialName.isEmpty())
         dialog->selectFile(request.initialName);
     return dialog;

@@ -2,15 +2,27 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <iterator>
+
+QT_BEGIN_NAMESPACE
+// Qt GUI's own entry to the shortcut map for a key press (exported for its test library,
+// which declares it the same way): offers the key as a shortcut override to `o`, then, when
+// nothing took it there, to the shortcuts; true when a shortcut took the key.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods, const QString &text,
+                                               bool autorep, ushort count);
+QT_END_NAMESPACE
 
 namespace pelorin {
 namespace {
 
 // Character yielded by each key of the US layout, and the one on the same key of the
-// standard Russian layout.
+// standard Russian layout. The first row holds every key that carries a Russian letter.
 constexpr char16_t kLatin[] = u"qwertyuiop[]asdfghjkl;'zxcvbnm,./`"
                               u"QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?~"
                               u"@#$^&|";
@@ -18,9 +30,7 @@ constexpr char16_t kRussian[] = u"йцукенгшщзхъфывапролджэ
                                 u"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮ,Ё"
                                 u"\"№;:?/";
 static_assert(std::size(kLatin) == std::size(kRussian));
-
-constexpr Qt::KeyboardModifiers kShortcutModifiers =
-    Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr std::size_t kKeyRow = 34; // the keys of the first row, unshifted
 
 Qt::KeyboardModifier modifierOfKey(int key) {
     switch (key) {
@@ -41,6 +51,30 @@ Qt::KeyboardModifier modifierOfKey(int key) {
 // letters (as Qt does for Cyrillic keys), the character's own code otherwise.
 int keyFor(QChar ch) {
     return static_cast<int>(ch.toUpper().unicode());
+}
+
+bool isRussianLetter(QChar ch) {
+    const char16_t c = ch.unicode();
+    return c == u'ё' || c == u'Ё' || (c >= u'А' && c <= u'я');
+}
+
+// The Russian letter on the key that a US layout reports as `key` (Qt::Key_G: п), or a null
+// character when that key carries none.
+QChar russianLetterOfKey(int key) {
+    if (key < 0x20 || key >= 0x7f)
+        return QChar();
+    const QChar latin = QChar(key).toLower();
+    const QChar russian = KeyboardLayout::russianFor(latin);
+    return isRussianLetter(russian) ? russian : QChar();
+}
+
+// A menu, the menu bar or a message box: they choose an entry or a button by the letter
+// typed, not by a shortcut.
+bool choosesByLetter(const QObject *watched) {
+    if (qobject_cast<const QMenu *>(watched) || qobject_cast<const QMenuBar *>(watched))
+        return true;
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    return widget && qobject_cast<const QMessageBox *>(widget->window());
 }
 
 } // namespace
@@ -67,11 +101,13 @@ void KeyboardLayout::setRussian(bool on) {
     Q_EMIT layoutChanged(on);
 }
 
-void KeyboardLayout::registerField(QWidget *field) {
-    if (!field || m_fields.contains(field))
+void KeyboardLayout::registerField(QWidget *field, const QString &kept) {
+    if (!field)
         return;
-    m_fields.insert(field);
-    connect(field, &QObject::destroyed, this, [this](QObject *gone) { m_fields.remove(gone); });
+    const bool known = m_fields.contains(field);
+    m_fields.insert(field, kept);
+    if (!known)
+        connect(field, &QObject::destroyed, this, [this](QObject *gone) { m_fields.remove(gone); });
 }
 
 QChar KeyboardLayout::russianFor(QChar latin) {
@@ -82,17 +118,28 @@ QChar KeyboardLayout::russianFor(QChar latin) {
     return latin;
 }
 
-bool KeyboardLayout::isField(QObject *watched) const {
+int KeyboardLayout::latinKeyFor(QChar russian) {
+    if (!isRussianLetter(russian))
+        return 0;
+    const char16_t lower = russian.toLower().unicode();
+    for (std::size_t i = 0; i < kKeyRow; ++i) {
+        if (kRussian[i] == lower)
+            return keyFor(QChar(kLatin[i]));
+    }
+    return 0;
+}
+
+QObject *KeyboardLayout::fieldOf(QObject *watched) const {
     if (m_fields.contains(watched))
-        return true;
+        return watched;
     // A registered compound field (a spin box, a combo box) passes keys on to its inner
     // edit; those count as typed into the field.
     auto *widget = qobject_cast<QWidget *>(watched);
     for (; widget && !widget->isWindow(); widget = widget->parentWidget()) {
         if (m_fields.contains(widget->parentWidget()))
-            return true;
+            return widget->parentWidget();
     }
-    return false;
+    return nullptr;
 }
 
 // Alt+Shift or Ctrl+Shift switches when the second of the two keys goes up with no other key
@@ -116,46 +163,146 @@ void KeyboardLayout::trackSwitch(const QKeyEvent &event) {
         setRussian(!m_russian);
 }
 
-bool KeyboardLayout::deliverRussian(QObject *watched, QKeyEvent &event) {
-    if (event.modifiers() & (kShortcutModifiers | Qt::KeypadModifier))
-        return false;
+namespace {
+
+// Hands `watched` the key as `key` with `text` in place of the event; the event itself then
+// goes no further (the translated key has been delivered and propagated on its own).
+void deliverAs(QObject *watched, QKeyEvent &event, int key, const QString &text,
+               QVarLengthArray<const QEvent *, 4> &delivering) {
+    QKeyEvent translated(event.type(), key, event.modifiers(), event.nativeScanCode(),
+                         event.nativeVirtualKey(), event.nativeModifiers(), text,
+                         event.isAutoRepeat(), static_cast<quint16>(event.count()), event.device());
+    translated.setTimestamp(event.timestamp());
+    delivering.append(&translated);
+    QCoreApplication::sendEvent(watched, &translated);
+    delivering.removeLast();
+    event.accept();
+}
+
+} // namespace
+
+bool KeyboardLayout::deliverRussian(QObject *watched, QKeyEvent &event, const QString &kept) {
     const QString latin = event.text();
     if (latin.isEmpty())
         return false;
     QString russian = latin;
-    for (QChar &ch : russian)
-        ch = russianFor(ch);
+    for (QChar &ch : russian) {
+        if (!kept.contains(ch))
+            ch = russianFor(ch);
+    }
     if (russian == latin)
         return false;
-
     const int key = russian.size() == 1 ? keyFor(russian.front()) : event.key();
-    QKeyEvent translated(event.type(), key, event.modifiers(), event.nativeScanCode(),
-                         event.nativeVirtualKey(), event.nativeModifiers(), russian,
-                         event.isAutoRepeat(), static_cast<quint16>(event.count()), event.device());
-    translated.setTimestamp(event.timestamp());
-    m_delivering.append(&translated);
-    QCoreApplication::sendEvent(watched, &translated);
-    m_delivering.removeLast();
-    // The translated key has been delivered and propagated on its own; the Latin one must
-    // not follow it up the parent chain.
+    deliverAs(watched, event, key, russian, m_delivering);
+    return true;
+}
+
+bool KeyboardLayout::deliverLatinShortcut(QObject *watched, QKeyEvent &event, int latinKey) {
+    deliverAs(watched, event, latinKey, event.text(), m_delivering);
+    return true;
+}
+
+// A key about to be tried as a shortcut: Alt with a Latin key while the layer is on is tried
+// as Alt with its Russian letter (the access keys), Ctrl with a Cyrillic letter as Ctrl with
+// its Latin key. Qt hands the offer up the parent chain while nobody takes it; it is made
+// once, to the first receiver, the focused widget.
+bool KeyboardLayout::offerShortcut(QObject *watched, QKeyEvent &event) {
+    if (&event == m_offerSeen)
+        return false;
+    m_offerSeen = &event;
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods & Qt::MetaModifier)
+        return false;
+    int key = 0;
+    QString text;
+    if (mods & Qt::ControlModifier) {
+        key = event.key() < 0x10000 ? latinKeyFor(QChar(event.key())) : 0;
+        text = event.text();
+    } else if ((mods & Qt::AltModifier) && m_russian) {
+        const QChar russian = russianLetterOfKey(event.key());
+        if (!russian.isNull()) {
+            key = keyFor(russian);
+            text = QString(mods & Qt::ShiftModifier ? russian.toUpper() : russian);
+        }
+    }
+    if (key == 0)
+        return false;
+
+    // The translated offer passes this filter untranslated (its key is no Latin key with Alt
+    // and no Cyrillic letter with Ctrl). The shortcut it finds may run a modal dialog whose
+    // keys come here in the meantime.
+    const bool taken =
+        qt_sendShortcutOverrideEvent(watched, event.timestamp(), key, mods, text,
+                                     event.isAutoRepeat(), static_cast<ushort>(event.count()));
+    m_offerSeen = &event;
+    if (!taken)
+        return false;
+    // The shortcut has acted; the key press that Qt still delivers must do nothing more.
+    m_fired = {event.key(), mods, event.timestamp()};
     event.accept();
     return true;
 }
 
-bool KeyboardLayout::eventFilter(QObject *watched, QEvent *event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
-        if (type == QEvent::MouseButtonPress)
-            m_switchArmed = false;
+bool KeyboardLayout::filterKeyPress(QObject *watched, QKeyEvent &event) {
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    const FiredKey fired = m_fired;
+    m_fired = {};
+    if (fired.key != 0 && fired.key == event.key() && fired.modifiers == mods &&
+        fired.timestamp == event.timestamp()) {
+        event.accept();
+        return true;
+    }
+    if (mods & Qt::MetaModifier)
+        return false;
+    if (mods & Qt::ControlModifier) {
+        // The keys of the fields (Ctrl+V, Ctrl+A) are keys too.
+        const int latin = event.key() < 0x10000 ? latinKeyFor(QChar(event.key())) : 0;
+        return latin != 0 && deliverLatinShortcut(watched, event, latin);
+    }
+    const bool menu = choosesByLetter(watched);
+    if (mods & Qt::AltModifier) {
+        if (menu) {
+            const QChar russian = russianLetterOfKey(event.key());
+            if (!m_russian || russian.isNull())
+                return false;
+            deliverAs(watched, event, keyFor(russian),
+                      QString(mods & Qt::ShiftModifier ? russian.toUpper() : russian),
+                      m_delivering);
+            return true;
+        }
+        // No Alt combination types a character.
+        const QString text = event.text();
+        if (!text.isEmpty() && text.front().isPrint()) {
+            event.accept();
+            return true;
+        }
         return false;
     }
+    if (!m_russian || (mods & Qt::KeypadModifier))
+        return false;
+    if (menu)
+        return deliverRussian(watched, event, QString());
+    if (QObject *field = fieldOf(watched))
+        return deliverRussian(watched, event, m_fields.value(field));
+    return false;
+}
+
+bool KeyboardLayout::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress) {
+        m_switchArmed = false;
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
     if (m_delivering.contains(event))
         return false;
     auto &key = static_cast<QKeyEvent &>(*event);
+    if (type == QEvent::ShortcutOverride)
+        return offerShortcut(watched, key);
+    m_offerSeen = nullptr;
     trackSwitch(key);
-    if (type == QEvent::KeyPress && m_russian && isField(watched))
-        return deliverRussian(watched, key);
-    return false;
+    return type == QEvent::KeyPress && filterKeyPress(watched, key);
 }
 
 } // namespace pelorin

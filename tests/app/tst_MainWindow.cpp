@@ -19,9 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -234,6 +237,70 @@ private Q_SLOTS:
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
     }
 
+    // Leaving the game returns the window exactly to its narrow client width, whatever the
+    // frame adds: the 5-pixel steps stop at the narrow width, and a thin frame ends with one
+    // shorter step.
+    void narrowingEndsAtTheNarrowWidthUnderAnyFrame_data() {
+        QTest::addColumn<int>("frame"); // both sides together
+        QTest::addColumn<int>("steps");
+        QTest::newRow("1-pixel border") << 2 << 39;
+        QTest::newRow("odd frame") << 3 << 39;
+        QTest::newRow("3-pixel border") << 6 << 39;
+        QTest::newRow("5-pixel border") << 10 << 38;
+    }
+    void narrowingEndsAtTheNarrowWidthUnderAnyFrame() {
+        QFETCH(int, frame);
+        QFETCH(int, steps);
+        class FramedForm : public TForm1 {
+        public:
+            explicit FramedForm(int frame) : m_frame(frame) {}
+            int frameAllowance() const override { return m_frame; }
+
+        private:
+            int m_frame;
+        };
+        m_form.reset();
+        FramedForm f(frame);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QSignalSpy widths(&f, &TForm1::layoutStep);
+        f.MnuGame->trigger();
+        QCOMPARE(widths.count(), steps);
+        widths.clear();
+        f.MnuMake->trigger();
+        QCOMPARE(widths.count(), steps);
+        QCOMPARE(f.width(), 457);
+        QCOMPARE(widths.last().at(0).toInt(), 457 + frame);
+        for (int i = 0; i + 1 < widths.count(); ++i)
+            QVERIFY(widths.at(i).at(0).toInt() - widths.at(i + 1).at(0).toInt() <= 5);
+    }
+
+    // In the program's classic style the mode's default button has the dark frame of a
+    // default button around its bevel; the other buttons have none.
+    void theDefaultButtonIsDrawnAsSuch() {
+        TForm1 &f = form();
+        std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
+        QVERIFY(classic);
+        const QList<QPushButton *> buttons{f.BeginSearch, f.BtnCross, f.BitBtn1, f.GiveUpBtn};
+        for (QPushButton *b : buttons)
+            b->setStyle(classic.get());
+        auto framed = [](QPushButton *b) {
+            const QImage image = b->grab().toImage();
+            const QRgb shadow = b->palette().color(QPalette::Shadow).rgb();
+            return image.pixel(0, 0) == shadow && image.pixel(b->width() / 2, 0) == shadow;
+        };
+        QVERIFY(framed(f.BeginSearch));
+        QVERIFY(!framed(f.BtnCross));
+        f.MnuCrs->trigger();
+        QVERIFY(framed(f.BtnCross));
+        QVERIFY(!framed(f.BeginSearch));
+        f.MnuGame->trigger();
+        QVERIFY(framed(f.BitBtn1));
+        QVERIFY(!framed(f.GiveUpBtn));
+        for (QPushButton *b : buttons)
+            b->setStyle(nullptr);
+    }
+
     void toolButtonsRunTheModeCommands() {
         TForm1 &f = form();
         QTest::mouseClick(f.ToolButton3, Qt::LeftButton); // disabled: nothing happens
@@ -372,6 +439,65 @@ private Q_SLOTS:
         QCOMPARE(start.count(), 0);
     }
 
+    // On a Latin keyboard with the Russian layer on, Alt with a key is the access key of the
+    // Russian letter on it, and types nothing; the access keys of hidden panels do nothing.
+    void accessKeysOnALatinKeyboard() {
+        TForm1 &f = form();
+        QSignalSpy search(f.BeginSearch, &QPushButton::clicked);
+        QSignalSpy crossSearch(f.BtnCross, &QPushButton::clicked);
+        QSignalSpy start(f.BitBtn1, &QPushButton::clicked);
+        typeText(f.TxtRes, QStringLiteral("аба"));
+        pressKey(f.TxtRes, Qt::Key_B, Qt::AltModifier); // И of &Искать, hidden
+        pressKey(f.TxtRes, Qt::Key_T, Qt::AltModifier); // Е of По&ехали, hidden
+        pressKey(f.TxtRes, Qt::Key_G, Qt::AltModifier); // П of &Поиск
+        QTRY_COMPARE(search.count(), 1);
+        QTest::qWait(300);
+        QCOMPARE(crossSearch.count(), 0);
+        QCOMPARE(start.count(), 0);
+        QCOMPARE(f.TxtRes->text(), QStringLiteral("аба"));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("2"));
+
+        f.MnuGame->trigger();
+        typeText(f.WordGame, QStringLiteral("кот"));
+        pressKey(f.WordGame, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(start.count(), 1);
+        QCOMPARE(search.count(), 1);
+        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ"));
+
+        // Alt+A opens "&Файл"; in "&Режим работы" (Alt+H) the R key is К of "&Кроссворд".
+        pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(f.N1->isVisible());
+        pressKey(f.N1, Qt::Key_Escape);
+        QTRY_VERIFY(!f.N1->isVisible());
+        pressKey(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY(f.N2->isVisible());
+        pressKey(f.N2, Qt::Key_R);
+        QTRY_VERIFY(f.CrsFrm->isVisible());
+        QVERIFY(!f.N2->isVisible());
+    }
+
+    // A system layout without a Latin group reports the C and G keys as С and П; the menu
+    // shortcuts are keys all the same, and a disabled command's key still copies nothing.
+    void shortcutsOnARussianOnlyKeyboard() {
+        TForm1 &f = form();
+        auto ctrl = [](QWidget *w, char16_t russian) {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(QChar(russian).unicode()), QString(),
+                                Qt::ControlModifier);
+        };
+        ctrl(f.TxtRes, u'С');
+        QVERIFY(f.CrsFrm->isVisible());
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("прежнее"));
+        typeText(f.CrsWrd, QStringLiteral("к*со"));
+        f.CrsWrd->selectAll();
+        ctrl(f.CrsWrd, u'С');
+        QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
+        ctrl(f.CrsWrd, u'П');
+        QVERIFY(f.GameStatus->isVisible());
+        ctrl(f.WordGame, u'Ц');
+        QVERIFY(f.SourseWord->isVisible());
+    }
+
     void f1OpensTheAboutBox() {
         TForm1 &f = form();
         TAboutBox box;
@@ -413,6 +539,12 @@ private Q_SLOTS:
         TForm1 &f = form();
         typeText(f.TxtRes, QStringLiteral("ghbdtn"));
         QCOMPARE(f.TxtRes->text(), QStringLiteral("привет"));
+        // The source word has no length limit.
+        QApplication::clipboard()->setText(QString(40000, QChar(u'а')));
+        f.TxtRes->selectAll();
+        f.TxtRes->paste();
+        QCOMPARE(f.TxtRes->text().size(), 40000);
+        f.TxtRes->clear();
         f.MnuGame->trigger();
         typeText(f.WordGame, QStringLiteral("кот ёж"));
         QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ ЁЖ"));

@@ -256,6 +256,11 @@ private Q_SLOTS:
         typeText(f.CrsWrd, QStringLiteral("r&n\n"));
         QCOMPARE(f.CrsWrd->text(), QStringLiteral("к?т"));
         QCOMPARE(listedWords(f), (QStringList{"КОТ", "КОТ"}));
+        // The hint's example typed the obvious way: "?" is the system layout's "?" key.
+        f.CrsWrd->clear();
+        typeText(f.CrsWrd, QStringLiteral("g?b*\n"));
+        QCOMPARE(f.CrsWrd->text(), QStringLiteral("п?и*"));
+        QCOMPARE(listedWords(f), QStringList{"ПРИНТЕР"});
     }
 
     void tooManyWords_data() {

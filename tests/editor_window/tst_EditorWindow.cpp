@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -570,6 +571,69 @@ private Q_SLOTS:
         QCOMPARE(e.newword->text(), QStringLiteral("КОТ"));
         e.Addbutton->click();
         QCOMPARE(gridWords(e), (QStringList{"АБА", "КОТ"}));
+    }
+
+    // However the current row moves (arrows, PageDown, Ctrl+End, Ctrl+Home, Find, Add), it
+    // is scrolled into view and drawn highlighted, so Delete removes a word the user sees.
+    void theCurrentRowIsAlwaysInViewAndHighlighted() {
+        QStringList words;
+        for (int i = 0; i < 100; ++i)
+            words << QStringLiteral("СЛОВО%1").arg(i, 3, 10, QLatin1Char('0'));
+        files(words);
+        open();
+        TSlovarFrm &e = editor();
+        // Empty when `row` is current, in view and selected; else what is wrong.
+        auto shown = [&](int row) {
+            const QModelIndex current = e.Grid->model()->index(row, 0);
+            if (e.currentRow() != row)
+                return QStringLiteral("row %1 is current, not %2").arg(e.currentRow()).arg(row);
+            if (!e.Grid->viewport()->rect().contains(e.Grid->visualRect(current)))
+                return QStringLiteral("row %1 is out of view").arg(row);
+            if (!e.Grid->selectionModel()->isSelected(current))
+                return QStringLiteral("row %1 is not highlighted").arg(row);
+            return QString();
+        };
+#define VERIFY_SHOWN(row) QVERIFY2(shown(row).isEmpty(), qPrintable(shown(row)))
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(e.Grid, Qt::Key_Down);
+        VERIFY_SHOWN(30);
+        QTest::keyClick(e.Grid, Qt::Key_PageDown);
+        QTest::keyClick(e.Grid, Qt::Key_PageDown);
+        QVERIFY(e.currentRow() > 30);
+        VERIFY_SHOWN(e.currentRow());
+        QTest::keyClick(e.Grid, Qt::Key_End, Qt::ControlModifier);
+        VERIFY_SHOWN(99);
+        QTest::keyClick(e.Grid, Qt::Key_Home, Qt::ControlModifier);
+        VERIFY_SHOWN(0);
+        QTest::keyClick(e.Grid, Qt::Key_Down, Qt::ControlModifier);
+        VERIFY_SHOWN(1);
+        // Ctrl with the space bar or a click would take the highlight off the current row.
+        QTest::keyClick(e.Grid, Qt::Key_Space, Qt::ControlModifier);
+        VERIFY_SHOWN(1);
+        const QRect second = e.Grid->visualRect(e.Grid->model()->index(1, 0));
+        QTest::mouseClick(e.Grid->viewport(), Qt::LeftButton, Qt::ControlModifier, second.center());
+        VERIFY_SHOWN(1);
+
+        clickInto(e.FindWord);
+        typeText(e.FindWord, QStringLiteral("слово080\n"));
+        VERIFY_SHOWN(80);
+        clickInto(e.newword);
+        typeText(e.newword, QStringLiteral("а\n"));
+        VERIFY_SHOWN(0);
+        e.Grid->setFocus();
+        QTest::keyClick(e.Grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(e.Grid, Qt::Key_Delete);
+        VERIFY_SHOWN(99);
+        QCOMPARE(panel(3), QStringLiteral("слово098"));
+
+        // The view scrolled away with its scroll bar: finding the current word brings it back.
+        QTest::keyClick(e.Grid, Qt::Key_Home, Qt::ControlModifier);
+        e.Grid->verticalScrollBar()->setValue(e.Grid->verticalScrollBar()->maximum());
+        e.FindWord->setText(QStringLiteral("а"));
+        e.FindButton->click();
+        QVERIFY(fake().messageBoxes.empty());
+        VERIFY_SHOWN(0);
+#undef VERIFY_SHOWN
     }
 
     // Arrows and Tab move the current cell within the grid; the status bar follows.

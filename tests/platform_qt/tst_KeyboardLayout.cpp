@@ -1,9 +1,15 @@
 #include "platform/qt/KeyboardLayout.h"
 #include "tests/qtsupport/Typing.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -100,16 +106,123 @@ private Q_SLOTS:
         QCOMPARE(m_field->presses[0].key, 0x0419); // Й
     }
 
+    // Ctrl with a key reaches the field as that key; Alt with a key never types.
     void shortcutsStayKeys() {
         QTest::keyClick(m_field.get(), Qt::Key_C, Qt::ControlModifier);
         QTest::keyClick(m_field.get(), Qt::Key_F, Qt::AltModifier);
-        QCOMPARE(m_field->presses.size(), 2u);
+        QTest::keyClick(m_plain.get(), Qt::Key_F, Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Click, m_field.get(), Qt::Key(0x0424), QStringLiteral("ф"),
+                            Qt::AltModifier);
+        QCOMPARE(m_field->presses.size(), 1u);
         QCOMPARE(m_field->presses[0].key, int(Qt::Key_C));
         QCOMPARE(m_field->presses[0].modifiers, Qt::ControlModifier);
         QCOMPARE(m_field->presses[0].text, QStringLiteral("c"));
-        QCOMPARE(m_field->presses[1].key, int(Qt::Key_F));
-        QCOMPARE(m_field->presses[1].text, QStringLiteral("f"));
-        QCOMPARE(m_field->text(), QStringLiteral("f")); // Qt's line edit types Alt+F as it is
+        QCOMPARE(m_field->text(), QString());
+        QCOMPARE(m_plain->text(), QString());
+        layout().setRussian(false);
+        QTest::keyClick(m_field.get(), Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(m_field->text(), QString());
+    }
+
+    // With the layer on, Alt with a key is Alt with the Russian letter on it: the access key
+    // П of "&Поиск" answers Alt+G, and an access key with no button shown does
+    // nothing. Off, the key is Alt+G and finds no access key.
+    void altWithAKeyIsTheAccessKeyOfItsRussianLetter() {
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        layout().registerField(field);
+        auto *search = new QPushButton(QStringLiteral("&Поиск"), &window);
+        search->move(0, 30);
+        auto *hidden = new QPushButton(QStringLiteral("&Искать"), &window);
+        hidden->hide();
+        QSignalSpy searched(search, &QPushButton::clicked);
+        QSignalSpy other(hidden, &QPushButton::clicked);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+
+        QTest::keyClick(field, Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(searched.count(), 1); // an access key clicks after a short delay
+        QTest::keyClick(field, Qt::Key_B, Qt::AltModifier); // И: its button is hidden
+        QCOMPARE(field->text(), QString());
+
+        layout().setRussian(false);
+        QTest::keyClick(field, Qt::Key_G, Qt::AltModifier);
+        QTest::qWait(300);
+        QCOMPARE(searched.count(), 1);
+        QCOMPARE(other.count(), 0);
+        QCOMPARE(field->text(), QString());
+    }
+
+    // A system layout without a Latin group reports Ctrl+П for the G key: the shortcuts and
+    // a field's own keys (Ctrl+V) take it as the key it is, whether the layer is on or off.
+    void ctrlWithACyrillicLetterIsTheLatinKeyItLiesOn() {
+        QWidget window;
+        auto *edit = new QLineEdit(&window);
+        QAction game(&window);
+        game.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+        window.addAction(&game);
+        QSignalSpy triggered(&game, &QAction::triggered);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("кот"));
+
+        for (const bool russian : {true, false}) {
+            layout().setRussian(russian);
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(0x041F), QString(),
+                                Qt::ControlModifier); // П
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(0x041C), QString(),
+                                Qt::ControlModifier); // М: Ctrl+V
+        }
+        QCOMPARE(triggered.count(), 2);
+        QCOMPARE(edit->text(), QStringLiteral("коткот"));
+        QCOMPARE(KeyboardLayout::latinKeyFor(QChar(u'ё')), int(Qt::Key_QuoteLeft));
+        QCOMPARE(KeyboardLayout::latinKeyFor(QChar(u'Х')), int(Qt::Key_BracketLeft));
+        QCOMPARE(KeyboardLayout::latinKeyFor(QChar(u'?')), 0);
+    }
+
+    // In an open menu a letter key chooses the entry of its Russian letter, with or without
+    // Alt.
+    void anOpenMenuChoosesByTheRussianLetter() {
+        QMenu menu;
+        QAction *crossword = menu.addAction(QStringLiteral("&Кроссворд"));
+        QAction *game = menu.addAction(QStringLiteral("&Игра"));
+        QSignalSpy crosswordChosen(crossword, &QAction::triggered);
+        QSignalSpy gameChosen(game, &QAction::triggered);
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QTest::keyClick(&menu, Qt::Key_R);
+        QCOMPARE(crosswordChosen.count(), 1);
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QTest::keyClick(&menu, Qt::Key_B, Qt::AltModifier);
+        QCOMPARE(gameChosen.count(), 1);
+    }
+
+    // A message box takes the letter of a button's access key without Alt.
+    void aMessageBoxChoosesByTheRussianLetter() {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Pelorin"), QStringLiteral("?"));
+        QPushButton *yes = box.addButton(QStringLiteral("&Да"), QMessageBox::YesRole);
+        QPushButton *no = box.addButton(QStringLiteral("&Нет"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(yes, Qt::Key_Y); // the focused button passes the letter to the box
+        QTRY_COMPARE(box.clickedButton(), static_cast<QAbstractButton *>(no));
+    }
+
+    // A field may keep characters as the system's layout types them: the pattern keeps "?",
+    // and Shift+7, the "?" of the Russian layout, still gives it.
+    void aFieldKeepsItsOwnCharacters() {
+        QLineEdit pattern;
+        layout().registerField(&pattern, QStringLiteral("?"));
+        QTest::keyClicks(&pattern, "g?b*&");
+        QCOMPARE(pattern.text(), QStringLiteral("п?и*?"));
+        QTest::keyClicks(m_field.get(), "g?b");
+        QCOMPARE(m_field->text(), QStringLiteral("п,и"));
     }
 
     void altShiftAndCtrlShiftSwitch_data() {

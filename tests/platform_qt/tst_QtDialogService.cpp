@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 using namespace pelorin;
@@ -265,6 +268,43 @@ private Q_SLOTS:
         }
         whenShown<QFileDialog>([](QFileDialog *d) { d->reject(); });
         QVERIFY(!service.getSaveFile(nullptr, request));
+    }
+
+    // Under any system locale (the tests run under C) the file dialog shows sizes, dates and
+    // the kind of a folder in Russian.
+    void theSaveDialogShowsSizesDatesAndKindsInRussian() {
+        if (!m_translated)
+            QSKIP("Qt's Russian translation (qt6-translations-l10n) is not installed");
+        QVERIFY(QDir().mkdir(QStringLiteral("details")));
+        QDir folder(QStringLiteral("details"));
+        QVERIFY(folder.mkdir(QStringLiteral("sub")));
+        for (const auto &[name, bytes] : {std::pair{"a.txt", 2270}, std::pair{"b.txt", 187}}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(bytes, 'a'));
+        }
+        auto dialog = QtDialogService::buildSaveDialog(nullptr, saveRequest());
+        dialog->setDirectory(folder.absolutePath());
+        dialog->show();
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(view);
+        const QAbstractItemModel *model = view->model();
+        QTRY_COMPARE(model->rowCount(view->rootIndex()), 3);
+        QMap<QString, QStringList> rows;
+        for (int r = 0; r < 3; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 4; ++c)
+                cells << model->data(model->index(r, c, view->rootIndex())).toString();
+            rows.insert(cells.front(), cells);
+        }
+        QCOMPARE(rows.value(QStringLiteral("a.txt")).value(1), QStringLiteral("2,22 кБ"));
+        QCOMPARE(rows.value(QStringLiteral("b.txt")).value(1), QStringLiteral("187 байт"));
+        QCOMPARE(rows.value(QStringLiteral("sub")).value(1), QString());
+        QCOMPARE(rows.value(QStringLiteral("sub")).value(2), QStringLiteral("Папка"));
+        const QDateTime modified =
+            QFileInfo(folder.filePath(QStringLiteral("a.txt"))).lastModified();
+        QCOMPARE(rows.value(QStringLiteral("a.txt")).value(3),
+                 QLocale(QLocale::Russian).toString(modified, QLocale::ShortFormat));
     }
 
     void colourDialog() {

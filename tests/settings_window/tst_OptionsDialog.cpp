@@ -5,9 +5,9 @@
 #include "app/Unit1.h"
 #include "settings/AppearanceView.h"
 #include "settings/Unit5.h"
-#include "tests/settings/DefaultSettingsFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
+#include "tests/settings/DefaultSettingsFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +111,7 @@ private Q_SLOTS:
     void colourChoicesAndTheColourDialogsOwnColour();
     void cancelWritesAndAppliesNothing();
     void aFontNameInOtherCaseAndAnUnknownOne();
+    void theFontListNamesFamiliesOnly();
     void aHandEditedFile();
     void theKeyboard();
     void theFileOfTheCurrentDirectory();
@@ -345,6 +346,22 @@ void TestOptionsDialog::aFontNameInOtherCaseAndAnUnknownOne() {
     QCOMPARE(p.form->AppearanceSettings.FontName, std::string());
     QCOMPARE(p.form->ListWord->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(p.form->TxtRes->font().family(), p.form->SourseWord->font().family());
+}
+
+// A family that several foundries make is listed once, by its name alone: that is what
+// "ОК" writes to the file and what the word boxes take.
+void TestOptionsDialog::theFontListNamesFamiliesOnly() {
+    QCOMPARE(
+        pelorin::fontListEntries(
+            {QStringLiteral("C059 [UKWN]"), QStringLiteral("C059 [URW ]"),
+             QStringLiteral("D050000L [URW ]"), QStringLiteral("Liberation Sans [1ASC]"),
+             QStringLiteral("liberation sans [UKWN]"), QStringLiteral("Noto Sans CJK JP"),
+             QStringLiteral("\u4E2D\u6587 [UKWN]")}),
+        (QStringList{QStringLiteral("Arial"), QStringLiteral("C059"), QStringLiteral("D050000L"),
+                     QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK JP")}));
+    const QStringList installed = pelorin::installedFontNames();
+    for (const QString &name : installed)
+        QVERIFY2(!name.contains(QLatin1Char('[')), qPrintable(name));
 }
 
 void TestOptionsDialog::aHandEditedFile() {
