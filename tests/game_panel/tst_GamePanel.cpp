@@ -7,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <deque>
 #include <filesystem>
 
 using namespace pelorin;
@@ -31,24 +31,6 @@ namespace {
 // the count is 5 and the computer's candidates are КТО, ОК, ТО, ТОК in this order. ОТ, О and
 // Т can be built but are not in the dictionary; КИТ and КОК cannot be built.
 const QStringList kWords = {"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК"};
-
-// Draws scripted values; 0 once the script is used up.
-class ScriptedRandom : public RandomSource {
-public:
-    std::deque<std::int32_t> draws;
-    std::vector<std::int32_t> ranges;
-    int reseeds = 0;
-
-    void reseedFromClock() override { ++reseeds; }
-    std::int32_t next(std::int32_t range) override {
-        ranges.push_back(range);
-        if (draws.empty())
-            return 0;
-        const std::int32_t r = draws.front();
-        draws.pop_front();
-        return r;
-    }
-};
 
 // What the window showed while a message box was up.
 struct Seen {
@@ -141,7 +123,13 @@ private Q_SLOTS:
             m_seen.push_back({call.text, form().LblScore->text(), form().GameWords->toPlainText(),
                               form().WordContainer->toPlainText()});
         };
+        // A draw past the script answers 0: slot 0 is always empty, so the middle level takes
+        // the first word left.
         m_random = ScriptedRandom();
+        m_random.whenUsedUp = 0;
+        m_random.fault = [](const std::string &what) {
+            QTest::qFail(what.c_str(), __FILE__, __LINE__);
+        };
         m_form = openMainWindow();
         m_form->setGameRandom(&m_random);
         // Entering game mode widens the window in 39 steps, each painted at once: most of a
@@ -443,15 +431,15 @@ private Q_SLOTS:
         start(QStringLiteral("кот")); // "Средне", as at start-up
         play(QStringLiteral("ток"));
         // A draw from 0 to 4 over the six slots; slot 4 holds ТО.
-        QCOMPARE(m_random.reseeds, 1);
-        QCOMPARE(m_random.ranges, std::vector<std::int32_t>{5});
+        QCOMPARE(m_random.reseeds(), 1);
+        QCOMPARE(m_random.ranges(), std::vector<std::int32_t>{5});
         verifyTurnState("2:3", "ТОК", "ТО");
 
         chooseLevel(0); // КТО and ОК are left; "Средне" would fall back on КТО
         QTest::mouseClick(f.GameTxt, Qt::LeftButton);
         play(QStringLiteral("+от"));
         verifyTurnState("4:5", "ТОК\nОТ", "ТО\nОК");
-        QCOMPARE(m_random.reseeds, 1);
+        QCOMPARE(m_random.reseeds(), 1);
     }
 
     void leavingGameModeDropsTheGame() {
