@@ -4,36 +4,17 @@
 // fixture, and a main window that is shown and active as a user would find it.
 #include "app/Unit1.h"
 #include "tests/support/Files.h"
+#include "tests/support/WorkDir.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QObject>
-#include <functional>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace pelorin::test {
-
-// Makes a fresh directory the current one for its lifetime.
-class WorkDir {
-public:
-    WorkDir() : m_previous(QDir::currentPath()) {
-        m_dir.setAutoRemove(true);
-        QDir::setCurrent(m_dir.path());
-    }
-    ~WorkDir() { QDir::setCurrent(m_previous); }
-    WorkDir(const WorkDir &) = delete;
-    WorkDir &operator=(const WorkDir &) = delete;
-
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};
 
 // The lines (UTF-8 here) as a code page 1251 file, each line ended by CR LF.
 inline std::string cpLines(const QStringList &lines) {

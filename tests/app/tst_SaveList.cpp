@@ -59,7 +59,8 @@ private Q_SLOTS:
         QVERIFY(request.confirmOverwrite);
         QCOMPARE(request.initialName, QString());
         QCOMPARE(readFile(QFile::encodeName(first).toStdString()), cpLines({"КОТ", "ТОК", "КТО"}));
-        QCOMPARE(QDir::currentPath(), m_dir->path()); // a save never moves the current directory
+        QCOMPARE(QDir::currentPath(),
+                 QDir(m_dir->path()).path()); // a save never moves the current directory
 
         // The second save offers the first name; cancelling writes nothing, also not there.
         search(QStringLiteral("окно"));

@@ -5,9 +5,9 @@
 #include "app/Unit1.h"
 #include "settings/AppearanceView.h"
 #include "settings/Unit5.h"
-#include "tests/settings/DefaultSettingsFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
+#include "tests/settings/DefaultSettingsFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -411,7 +411,7 @@ void TestOptionsDialog::theFileOfTheCurrentDirectory() {
     QVERIFY(QDir().mkdir(QStringLiteral("later")));
     QVERIFY(QDir::setCurrent(QStringLiteral("later")));
     p.withDialog([&] { QTest::mouseClick(p.options->OkBtn, Qt::LeftButton); });
-    QVERIFY(QDir::setCurrent(p.dir.path()));
+    QVERIFY(QDir::setCurrent(QDir(p.dir.path()).path()));
     QVERIFY(QFile::exists(QStringLiteral("later/Pelorin.ini")));
     QVERIFY(!QFile::exists(QStringLiteral("Pelorin.ini")));
 }
@@ -452,8 +452,8 @@ void TestOptionsDialog::anUnwritableFile() {
         });
         QCOMPARE(p.dialogs.messageBoxes.size(), std::size_t(1));
         const auto &box = p.dialogs.messageBoxes.front();
-        QCOMPARE(box.text, QStringLiteral("Не могу записать в ") + p.dir.filePath("Pelorin.ini") +
-                               QLatin1Char('.'));
+        QCOMPARE(box.text, QStringLiteral("Не могу записать в ") +
+                               QDir(p.dir.path()).filePath("Pelorin.ini") + QLatin1Char('.'));
         QCOMPARE(box.caption, QStringLiteral("Pelorin 4"));
         QCOMPARE(box.icon, DialogService::Icon::Error);
         QVERIFY(openWhileReported);
