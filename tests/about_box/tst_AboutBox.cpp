@@ -32,18 +32,18 @@ QColor colorOf(const QLabel *l) {
     return l->palette().color(QPalette::Active, QPalette::WindowText);
 }
 
-struct Program {
-    Program() {
+struct Program : WindowFixture<TForm1> {
+    Program() : WindowFixture(Start::Now) {
         writeWords({QStringLiteral("кот")});
-        form = openMainWindow();
-        form->setAboutBox(&box);
+        openWindow().setAboutBox(&box);
     }
+    ~Program() { m_form.reset(); } // before the box it refers to
     // Runs `actions` while the box is the modal window, opened by `open`; afterwards the
     // box must be closed (by the actions, or here with "OK").
     void whileShown(const std::function<void()> &open, const std::function<void()> &actions) {
         // The commands act on the main window as the user finds it: active.
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
         bool ran = false;
         QTimer::singleShot(0, &box, [&] {
             ran = QApplication::activeModalWidget() == &box && QTest::qWaitForWindowActive(&box);
@@ -57,13 +57,10 @@ struct Program {
         QVERIFY(!box.isVisible());
     }
     void whileShown(const std::function<void()> &actions) {
-        whileShown([this] { form->N5->trigger(); }, actions);
+        whileShown([this] { form().N5->trigger(); }, actions);
     }
 
-    WorkDir dir;
-    FakeDialogService dialogs;
     TAboutBox box;
-    std::unique_ptr<TForm1> form;
 };
 
 // Moves the mouse pointer to `pos` of the box, as the system reports it to the window: the
@@ -174,13 +171,13 @@ void TestAboutBox::openedByTheMenuTheToolBarAndF1() {
     });
     QCOMPARE(p.box.result(), int(QDialog::Accepted));
     // Closing hides the box, and it comes back where it was last.
-    p.whileShown([&] { QTest::mouseClick(p.form->ToolButton7, Qt::LeftButton); },
+    p.whileShown([&] { QTest::mouseClick(p.form().ToolButton7, Qt::LeftButton); },
                  [&] {
                      QCOMPARE(p.box.pos(), first);
                      p.box.close();
                  });
     QCOMPARE(p.box.result(), int(QDialog::Rejected));
-    p.whileShown([&] { QTest::keyClick(p.form->TxtRes, Qt::Key_F1); }, [] {});
+    p.whileShown([&] { QTest::keyClick(p.form().TxtRes, Qt::Key_F1); }, [] {});
 }
 
 void TestAboutBox::linksHandOverTheirFixedTargets() {
@@ -193,8 +190,8 @@ void TestAboutBox::linksHandOverTheirFixedTargets() {
         QTest::mouseClick(p.box.Version, Qt::LeftButton);   // not a link
         QVERIFY(p.box.isVisible());
     });
-    QCOMPARE(p.dialogs.openedUrls, (QStringList{TAboutBox::HomePageUrl, TAboutBox::AuthorMail,
-                                                TAboutBox::DictionaryPageUrl}));
+    QCOMPARE(p.fake().openedUrls, (QStringList{TAboutBox::HomePageUrl, TAboutBox::AuthorMail,
+                                               TAboutBox::DictionaryPageUrl}));
     QVERIFY(QUrl(TAboutBox::HomePageUrl, QUrl::StrictMode).isValid());
     QVERIFY(TAboutBox::HomePageUrl.startsWith(QStringLiteral("https://")) ||
             TAboutBox::HomePageUrl.startsWith(QStringLiteral("http://")));
@@ -207,24 +204,24 @@ void TestAboutBox::linksHandOverTheirFixedTargets() {
     QCOMPARE(author.captured(1), QStringLiteral("О программе Pelorin"));
     // The dictionary line opens the page of the dictionary's source.
     QCOMPARE(TAboutBox::DictionaryPageUrl, QStringLiteral("http://opencorpora.org/dict.php"));
-    QVERIFY(p.dialogs.messageBoxes.empty());
+    QVERIFY(p.fake().messageBoxes.empty());
 }
 
 void TestAboutBox::aLinkThatCannotBeOpened() {
     Program p;
-    p.dialogs.openUrlResult = false;
+    p.fake().openUrlResult = false;
     p.whileShown([&] {
         QTest::mouseClick(p.box.LblHomePage, Qt::LeftButton);
         QTest::mouseClick(p.box.LblEmail, Qt::LeftButton);
         QTest::mouseClick(p.box.LblEmailDic, Qt::LeftButton);
         QVERIFY(p.box.isVisible());
     });
-    QCOMPARE(p.dialogs.messageBoxes.size(), std::size_t(3));
+    QCOMPARE(p.fake().messageBoxes.size(), std::size_t(3));
     const QString texts[] = {QStringLiteral("Не могу открыть страницу"),
                              QStringLiteral("Не могу запустить почтовую программу"),
                              QStringLiteral("Не могу открыть страницу")};
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto &m = p.dialogs.messageBoxes[i];
+        const auto &m = p.fake().messageBoxes[i];
         QCOMPARE(m.text, texts[i]);
         QCOMPARE(m.caption, QStringLiteral("Ошибка"));
         QCOMPARE(m.icon, DialogService::Icon::Error);

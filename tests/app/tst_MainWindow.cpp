@@ -66,14 +66,8 @@ ModeState commands(const TForm1 &f) {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
-
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1 &form() { return *m_form; }
 
     void verifyToolButtonsMirror() {
         QCOMPARE(form().ToolButton1->isEnabled(), form().MnuCrs->isEnabled());
@@ -82,18 +76,9 @@ class TestMainWindow : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        m_dir = std::make_unique<WorkDir>();
-        writeWords({"аба", "АБ", "кот", "ток"});
-        m_fake = std::make_unique<FakeDialogService>();
-        m_form = openMainWindow();
-    }
+    void init() { startCase({"аба", "АБ", "кот", "ток"}); }
 
-    void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void windowPlaceAndControls() {
         TForm1 &f = form();

@@ -42,16 +42,11 @@ struct Seen {
 
 } // namespace
 
-class TestGamePanel : public QObject {
+class TestGamePanel : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
 
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
     ScriptedRandom m_random;
     std::vector<Seen> m_seen;
-
-    TForm1 &form() { return *m_form; }
 
     QWidget *focused() const { return QApplication::focusWidget(); }
 
@@ -115,9 +110,8 @@ class TestGamePanel : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<WorkDir>();
+        startCase();
         writeWords(kWords);
-        m_fake = std::make_unique<FakeDialogService>();
         m_seen.clear();
         m_fake->onMessageBox = [this](const FakeDialogService::MessageBoxCall &call) {
             m_seen.push_back({call.text, form().LblScore->text(), form().GameWords->toPlainText(),
@@ -130,7 +124,7 @@ private Q_SLOTS:
         m_random.fault = [](const std::string &what) {
             QTest::qFail(what.c_str(), __FILE__, __LINE__);
         };
-        m_form = openMainWindow();
+        openWindow();
         m_form->setGameRandom(&m_random);
         // Entering game mode widens the window in 39 steps, each painted at once: most of a
         // case's time, and what the main window's test checks. Here the window is painted
@@ -142,11 +136,7 @@ private Q_SLOTS:
         QCOMPARE(m_form->width(), 652);
     }
 
-    void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void emptySourceAsksForAWord() {
         TForm1 &f = form();
