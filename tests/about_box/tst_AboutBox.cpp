@@ -63,10 +63,31 @@ struct Program : WindowFixture<TForm1> {
     TAboutBox box;
 };
 
-// Moves the mouse pointer to `pos` of the box, as the system reports it to the window: the
-// widget under the pointer gets the move.
+// Notes a mouse move delivered to a widget. It watches at the application, which sees the
+// move also where the widget does not track the mouse and Qt drops it.
+class MoveSeen : public QObject {
+public:
+    explicit MoveSeen(const QWidget *w) : m_widget(w) { qApp->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (watched == m_widget && e->type() == QEvent::MouseMove)
+            seen = true;
+        return false;
+    }
+
+private:
+    const QWidget *m_widget;
+};
+
+// Moves the mouse pointer to `pos` of the box, as the system reports it to the window, and
+// waits until the move has been delivered to the widget under the pointer.
 void moveTo(TAboutBox &box, const QPoint &pos) {
+    const QWidget *under = box.childAt(pos);
+    const MoveSeen move(under ? under : &box);
     QTest::mouseMove(box.windowHandle(), pos);
+    QTRY_VERIFY2(move.seen, "the move was not delivered to the widget under the pointer");
 }
 
 // The centre of a widget in the coordinates of `to`.
@@ -239,7 +260,6 @@ void TestAboutBox::hoverColoursLastIntoTheNextShowing() {
         // Over the other labels and the panel nothing changes; the bare group box turns all blue.
         moveTo(b, centreIn(b.Label1, &b));
         moveTo(b, centreIn(b.Panel1, &b));
-        QTest::qWait(50);
         QCOMPARE(colorOf(b.LblHomePage), kAqua);
         moveTo(b, b.GroupBox1->mapTo(&b, QPoint(150, 150)));
         QTRY_COMPARE(colorOf(b.LblHomePage), kBlue);
@@ -250,7 +270,6 @@ void TestAboutBox::hoverColoursLastIntoTheNextShowing() {
         QCOMPARE(colorOf(b.LblEmail), kAqua);
         // Straight off the box: the links stay aqua.
         moveTo(b, QPoint(b.width() - 2, 270));
-        QTest::qWait(50);
     });
     p.whileShown([&] {
         QCOMPARE(colorOf(b.LblEmail), kAqua);

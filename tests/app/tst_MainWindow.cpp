@@ -351,8 +351,11 @@ private Q_SLOTS:
         pressAlt(f.TxtRes, QChar(u'и')); // &Искать
         pressAlt(f.TxtRes, QChar(u'е')); // По&ехали
         pressAlt(f.TxtRes, QChar(u'п')); // &Поиск
-        QTRY_COMPARE(search.count(), 1); // an access key clicks after a short delay
-        QTest::qWait(300);
+        // An access key presses its button at once and clicks it a moment later: a button
+        // is down from the key to its click, so one neither down nor clicked was not reached.
+        QTRY_COMPARE(search.count(), 1);
+        QVERIFY(!f.BtnCross->isDown());
+        QVERIFY(!f.BitBtn1->isDown());
         QCOMPARE(crossSearch.count(), 0);
         QCOMPARE(start.count(), 0);
     }
