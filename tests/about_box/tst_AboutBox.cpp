@@ -32,18 +32,18 @@ QColor colorOf(const QLabel *l) {
     return l->palette().color(QPalette::Active, QPalette::WindowText);
 }
 
-struct Program {
-    Program() {
+struct Program : WindowFixture<TForm1> {
+    Program() : WindowFixture(Start::Now) {
         writeWords({QStringLiteral("кот")});
-        form = openMainWindow();
-        form->setAboutBox(&box);
+        openWindow().setAboutBox(&box);
     }
+    ~Program() { m_form.reset(); } // before the box it refers to
     // Runs `actions` while the box is the modal window, opened by `open`; afterwards the
     // box must be closed (by the actions, or here with "OK").
     void whileShown(const std::function<void()> &open, const std::function<void()> &actions) {
         // The commands act on the main window as the user finds it: active.
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
         bool ran = false;
         QTimer::singleShot(0, &box, [&] {
             ran = QApplication::activeModalWidget() == &box && QTest::qWaitForWindowActive(&box);
@@ -57,19 +57,37 @@ struct Program {
         QVERIFY(!box.isVisible());
     }
     void whileShown(const std::function<void()> &actions) {
-        whileShown([this] { form->N5->trigger(); }, actions);
+        whileShown([this] { form().N5->trigger(); }, actions);
     }
 
-    WorkDir dir;
-    FakeDialogService dialogs;
     TAboutBox box;
-    std::unique_ptr<TForm1> form;
 };
 
-// Moves the mouse pointer to `pos` of the box, as the system reports it to the window: the
-// widget under the pointer gets the move.
+// Notes a mouse move delivered to a widget. It watches at the application, which sees the
+// move also where the widget does not track the mouse and Qt drops it.
+class MoveSeen : public QObject {
+public:
+    explicit MoveSeen(const QWidget *w) : m_widget(w) { qApp->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (watched == m_widget && e->type() == QEvent::MouseMove)
+            seen = true;
+        return false;
+    }
+
+private:
+    const QWidget *m_widget;
+};
+
+// Moves the mouse pointer to `pos` of the box, as the system reports it to the window, and
+// waits until the move has been delivered to the widget under the pointer.
 void moveTo(TAboutBox &box, const QPoint &pos) {
+    const QWidget *under = box.childAt(pos);
+    const MoveSeen move(under ? under : &box);
     QTest::mouseMove(box.windowHandle(), pos);
+    QTRY_VERIFY2(move.seen, "the move was not delivered to the widget under the pointer");
 }
 
 // The centre of a widget in the coordinates of `to`.
@@ -174,13 +192,13 @@ void TestAboutBox::openedByTheMenuTheToolBarAndF1() {
     });
     QCOMPARE(p.box.result(), int(QDialog::Accepted));
     // Closing hides the box, and it comes back where it was last.
-    p.whileShown([&] { QTest::mouseClick(p.form->ToolButton7, Qt::LeftButton); },
+    p.whileShown([&] { QTest::mouseClick(p.form().ToolButton7, Qt::LeftButton); },
                  [&] {
                      QCOMPARE(p.box.pos(), first);
                      p.box.close();
                  });
     QCOMPARE(p.box.result(), int(QDialog::Rejected));
-    p.whileShown([&] { QTest::keyClick(p.form->TxtRes, Qt::Key_F1); }, [] {});
+    p.whileShown([&] { QTest::keyClick(p.form().TxtRes, Qt::Key_F1); }, [] {});
 }
 
 void TestAboutBox::linksHandOverTheirFixedTargets() {
@@ -193,8 +211,8 @@ void TestAboutBox::linksHandOverTheirFixedTargets() {
         QTest::mouseClick(p.box.Version, Qt::LeftButton);   // not a link
         QVERIFY(p.box.isVisible());
     });
-    QCOMPARE(p.dialogs.openedUrls, (QStringList{TAboutBox::HomePageUrl, TAboutBox::AuthorMail,
-                                                TAboutBox::DictionaryPageUrl}));
+    QCOMPARE(p.fake().openedUrls, (QStringList{TAboutBox::HomePageUrl, TAboutBox::AuthorMail,
+                                               TAboutBox::DictionaryPageUrl}));
     QVERIFY(QUrl(TAboutBox::HomePageUrl, QUrl::StrictMode).isValid());
     QVERIFY(TAboutBox::HomePageUrl.startsWith(QStringLiteral("https://")) ||
             TAboutBox::HomePageUrl.startsWith(QStringLiteral("http://")));
@@ -207,24 +225,24 @@ void TestAboutBox::linksHandOverTheirFixedTargets() {
     QCOMPARE(author.captured(1), QStringLiteral("О программе Pelorin"));
     // The dictionary line opens the page of the dictionary's source.
     QCOMPARE(TAboutBox::DictionaryPageUrl, QStringLiteral("http://opencorpora.org/dict.php"));
-    QVERIFY(p.dialogs.messageBoxes.empty());
+    QVERIFY(p.fake().messageBoxes.empty());
 }
 
 void TestAboutBox::aLinkThatCannotBeOpened() {
     Program p;
-    p.dialogs.openUrlResult = false;
+    p.fake().openUrlResult = false;
     p.whileShown([&] {
         QTest::mouseClick(p.box.LblHomePage, Qt::LeftButton);
         QTest::mouseClick(p.box.LblEmail, Qt::LeftButton);
         QTest::mouseClick(p.box.LblEmailDic, Qt::LeftButton);
         QVERIFY(p.box.isVisible());
     });
-    QCOMPARE(p.dialogs.messageBoxes.size(), std::size_t(3));
+    QCOMPARE(p.fake().messageBoxes.size(), std::size_t(3));
     const QString texts[] = {QStringLiteral("Не могу открыть страницу"),
                              QStringLiteral("Не могу запустить почтовую программу"),
                              QStringLiteral("Не могу открыть страницу")};
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto &m = p.dialogs.messageBoxes[i];
+        const auto &m = p.fake().messageBoxes[i];
         QCOMPARE(m.text, texts[i]);
         QCOMPARE(m.caption, QStringLiteral("Ошибка"));
         QCOMPARE(m.icon, DialogService::Icon::Error);
@@ -242,7 +260,6 @@ void TestAboutBox::hoverColoursLastIntoTheNextShowing() {
         // Over the other labels and the panel nothing changes; the bare group box turns all blue.
         moveTo(b, centreIn(b.Label1, &b));
         moveTo(b, centreIn(b.Panel1, &b));
-        QTest::qWait(50);
         QCOMPARE(colorOf(b.LblHomePage), kAqua);
         moveTo(b, b.GroupBox1->mapTo(&b, QPoint(150, 150)));
         QTRY_COMPARE(colorOf(b.LblHomePage), kBlue);
@@ -253,7 +270,6 @@ void TestAboutBox::hoverColoursLastIntoTheNextShowing() {
         QCOMPARE(colorOf(b.LblEmail), kAqua);
         // Straight off the box: the links stay aqua.
         moveTo(b, QPoint(b.width() - 2, 270));
-        QTest::qWait(50);
     });
     p.whileShown([&] {
         QCOMPARE(colorOf(b.LblEmail), kAqua);

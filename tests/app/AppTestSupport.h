@@ -1,39 +1,23 @@
 #pragma once
 
-// What the main window's tests share: a fresh current directory per test, a dictionary
-// fixture, and a main window that is shown and active as a user would find it.
+// What the window tests share: a fresh current directory per test (WorkDir), a dictionary
+// fixture, a main window that is shown and active as a user would find it, and the fixture
+// of a window test made of these.
 #include "app/Unit1.h"
+#include "tests/qtsupport/FakeDialogService.h"
 #include "tests/support/Files.h"
+#include "tests/support/WorkDir.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QObject>
-#include <functional>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace pelorin::test {
-
-// Makes a fresh directory the current one for its lifetime.
-class WorkDir {
-public:
-    WorkDir() : m_previous(QDir::currentPath()) {
-        m_dir.setAutoRemove(true);
-        QDir::setCurrent(m_dir.path());
-    }
-    ~WorkDir() { QDir::setCurrent(m_previous); }
-    WorkDir(const WorkDir &) = delete;
-    WorkDir &operator=(const WorkDir &) = delete;
-
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QString m_previous;
-    QTemporaryDir m_dir;
-};
 
 // The lines (UTF-8 here) as a code page 1251 file, each line ended by CR LF.
 inline std::string cpLines(const QStringList &lines) {
@@ -56,6 +40,67 @@ inline std::unique_ptr<TForm1> openMainWindow() {
         qWarning("the main window did not become active");
     return form;
 }
+
+// The fixture of a window test: a fresh current directory, the fake dialog service in use,
+// and the window under test, made in this order and dropped in the reverse one, so that a
+// window never outlives the fake it reports through or the directory of its files.
+//
+// A QtTest class derives from it after QObject, starts a case in init() and ends it in
+// cleanup(); the fixture of a single test function starts its case as it is made
+// (Start::Now). What differs from test to test goes between the steps: the files a window
+// reads as it opens, and hooks on the fake, come after startCase() and before openWindow().
+template <class Window> class WindowFixture {
+public:
+    WindowFixture(const WindowFixture &) = delete;
+    WindowFixture &operator=(const WindowFixture &) = delete;
+
+    const WorkDir &dir() const { return *m_dir; }
+    FakeDialogService &fake() const { return *m_fake; }
+    Window &form() const { return *m_form; }
+
+protected:
+    enum class Start { Later, Now };
+    explicit WindowFixture(Start start = Start::Later) {
+        if (start == Start::Now)
+            startCase();
+    }
+    ~WindowFixture() { endCase(); }
+
+    // A fresh current directory and the fake dialog service; no window yet.
+    void startCase() {
+        endCase();
+        m_dir = std::make_unique<WorkDir>();
+        m_fake = std::make_unique<FakeDialogService>();
+    }
+    // A case whose window opens at once, over `dictionary` as Words.txt.
+    void startCase(const QStringList &dictionary) {
+        startCase();
+        writeWords(dictionary);
+        openWindow();
+    }
+
+    // Opens the window under test, in place of one already open: a main window shown and
+    // active as a user finds it; another window created hidden, as the program creates it
+    // at start-up (a test shows it as its command does).
+    Window &openWindow() {
+        m_form.reset();
+        if constexpr (std::is_same_v<Window, TForm1>)
+            m_form = openMainWindow();
+        else
+            m_form = std::make_unique<Window>();
+        return *m_form;
+    }
+
+    void endCase() {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    std::unique_ptr<WorkDir> m_dir;
+    std::unique_ptr<FakeDialogService> m_fake;
+    std::unique_ptr<Window> m_form;
+};
 
 // Records, at every paint of a watched widget, a fact about the window at that moment.
 class PaintProbe : public QObject {

@@ -1,8 +1,8 @@
-// The main window over the big list of word forms (about 1.3 million lines): start-up and a
-// word-making search that lists more than 100 000 words stay quick, and the list shows
-// every word found. Skipped when the list has not been built (target pelorin-forms). The
-// timings are printed; they are measured, not asserted, since they depend on the machine
-// and the build.
+// The main window over the big list of word forms (about 1.3 million lines): the program
+// starts with every line read and paints its window, and a word-making search lists more
+// than 100 000 words, every word found. Skipped when the list has not been built (target
+// pelorin-forms). The timings are printed; they are measured, not asserted, since they
+// depend on the machine and the build.
 #include "app/Controls.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
@@ -56,7 +56,7 @@ private Q_SLOTS:
             QSKIP("the list of word forms has not been built (target pelorin-forms)");
     }
 
-    void startUpIsQuick() {
+    void startsAndPaintsWithTheWholeList() {
         WorkDir dir;
         QVERIFY(QFile::copy(QString::fromLocal8Bit(kForms), "Words.txt"));
         FakeDialogService fake;
@@ -85,7 +85,7 @@ private Q_SLOTS:
               lines - 1, created, loop, std::max(loop, painted.at));
     }
 
-    void aBigSearchRepaintsQuickly() {
+    void aBigSearchListsEveryWordFound() {
         WorkDir dir;
         QVERIFY(QFile::copy(QString::fromLocal8Bit(kForms), "Words.txt"));
         FakeDialogService fake;

@@ -69,14 +69,8 @@ ModeState commands(const TForm1 &f) {
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
-
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1 &form() { return *m_form; }
 
     void verifyToolButtonsMirror() {
         QCOMPARE(form().ToolButton1->isEnabled(), form().MnuCrs->isEnabled());
@@ -85,18 +79,9 @@ class TestMainWindow : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        m_dir = std::make_unique<WorkDir>();
-        writeWords({"аба", "АБ", "кот", "ток"});
-        m_fake = std::make_unique<FakeDialogService>();
-        m_form = openMainWindow();
-    }
+    void init() { startCase({"аба", "АБ", "кот", "ток"}); }
 
-    void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void windowPlaceAndControls() {
         TForm1 &f = form();
@@ -433,8 +418,11 @@ private Q_SLOTS:
         pressAlt(f.TxtRes, QChar(u'и')); // &Искать
         pressAlt(f.TxtRes, QChar(u'е')); // По&ехали
         pressAlt(f.TxtRes, QChar(u'п')); // &Поиск
-        QTRY_COMPARE(search.count(), 1); // an access key clicks after a short delay
-        QTest::qWait(300);
+        // An access key presses its button at once and clicks it a moment later: a button
+        // is down from the key to its click, so one neither down nor clicked was not reached.
+        QTRY_COMPARE(search.count(), 1);
+        QVERIFY(!f.BtnCross->isDown());
+        QVERIFY(!f.BitBtn1->isDown());
         QCOMPARE(crossSearch.count(), 0);
         QCOMPARE(start.count(), 0);
     }

@@ -16,12 +16,8 @@
 using namespace pelorin;
 using namespace pelorin::test;
 
-class TestSaveList : public QObject {
+class TestSaveList : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
-
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
 
     void search(const QString &source) {
         m_form->TxtRes->clear();
@@ -29,18 +25,9 @@ class TestSaveList : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        m_dir = std::make_unique<WorkDir>();
-        writeWords({"кот", "ток", "окно", "кто"});
-        m_fake = std::make_unique<FakeDialogService>();
-        m_form = openMainWindow();
-    }
+    void init() { startCase({"кот", "ток", "окно", "кто"}); }
 
-    void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void savesTheListAndOffersTheNameAgain() {
         TForm1 &f = *m_form;
@@ -59,7 +46,8 @@ private Q_SLOTS:
         QVERIFY(request.confirmOverwrite);
         QCOMPARE(request.initialName, QString());
         QCOMPARE(readFile(QFile::encodeName(first).toStdString()), cpLines({"КОТ", "ТОК", "КТО"}));
-        QCOMPARE(QDir::currentPath(), m_dir->path()); // a save never moves the current directory
+        QCOMPARE(QDir::currentPath(),
+                 QDir(m_dir->path()).path()); // a save never moves the current directory
 
         // The second save offers the first name; cancelling writes nothing, also not there.
         search(QStringLiteral("окно"));

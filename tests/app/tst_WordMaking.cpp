@@ -44,26 +44,13 @@ QRadioButton *radioFor(TForm1 &f, int filter) {
 
 } // namespace
 
-class TestWordMaking : public QObject {
+class TestWordMaking : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
 
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
-
 private Q_SLOTS:
-    void init() {
-        m_dir = std::make_unique<WorkDir>();
-        writeWords(kDictionary);
-        m_fake = std::make_unique<FakeDialogService>();
-        m_form = openMainWindow();
-    }
+    void init() { startCase(kDictionary); }
 
-    void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void filters_data() {
         QTest::addColumn<QString>("source");

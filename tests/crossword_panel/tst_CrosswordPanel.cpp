@@ -57,19 +57,15 @@ QStringList cellTexts(const TStatusBar &bar) {
 
 } // namespace
 
-class TestCrosswordPanel : public QObject {
+class TestCrosswordPanel : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
-
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
 
     // A main window over `dictionary` (code page 1251 bytes), in crossword mode as the tool
     // bar's button leaves it. The keyboard layer is off, so "?" types as itself.
     TForm1 &openInCrosswordMode(const std::string &dictionary) {
         m_form.reset();
         writeFile("Words.txt", dictionary);
-        m_form = openMainWindow();
+        openWindow();
         QTest::mouseClick(m_form->ToolButton1, Qt::LeftButton);
         KeyboardLayout::instance().setRussian(false);
         if (!m_form->CrsFrm->isVisible())
@@ -85,15 +81,10 @@ class TestCrosswordPanel : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        m_dir = std::make_unique<WorkDir>();
-        m_fake = std::make_unique<FakeDialogService>();
-    }
+    void init() { startCase(); }
 
     void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
+        endCase();
         KeyboardLayout::instance().setRussian(true);
     }
 

@@ -1,6 +1,6 @@
-// The editor over the big list of word forms (about 1.3 million lines): showing it, finding,
-// adding and deleting a word and saving stay quick, and the grid holds every word. Skipped
-// when the list has not been built (target pelorin-forms). The timings are printed; they are
+// The editor over the big list of word forms (about 1.3 million lines): the grid holds every
+// word, and finding, adding and deleting a word and saving work on it. Skipped when the
+// list has not been built (target pelorin-forms). The timings are printed; they are
 // measured, not asserted, since they depend on the machine and the build.
 #include "app/Controls.h"
 #include "editor/EditorControls.h"
@@ -33,7 +33,7 @@ private Q_SLOTS:
             QSKIP("the list of word forms has not been built (target pelorin-forms)");
     }
 
-    void aBigDictionaryShowsAndEditsQuickly() {
+    void aBigDictionaryShowsEveryWordAndTakesEdits() {
         WorkDir dir;
         QVERIFY(QFile::copy(QString::fromLocal8Bit(kForms), "Words.txt"));
         writeFile("send.txt", "");

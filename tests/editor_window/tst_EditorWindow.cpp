@@ -55,15 +55,10 @@ std::string fileText(const char *name) {
 
 } // namespace
 
-class TestEditorWindow : public QObject {
+class TestEditorWindow : public QObject, public WindowFixture<TSlovarFrm> {
     Q_OBJECT
 
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TSlovarFrm> m_editor;
-
-    TSlovarFrm &editor() { return *m_editor; }
-    FakeDialogService &fake() { return *m_fake; }
+    TSlovarFrm &editor() { return form(); }
 
     void files(const QStringList &words, const QStringList &newWords = {}) {
         writeLines("Words.txt", words);
@@ -89,16 +84,11 @@ private Q_SLOTS:
     void initTestCase() { KeyboardLayout::instance().activateRussian(); }
 
     void init() {
-        m_dir = std::make_unique<WorkDir>();
-        m_fake = std::make_unique<FakeDialogService>();
-        m_editor = std::make_unique<TSlovarFrm>();
+        startCase();
+        openWindow();
     }
 
-    void cleanup() {
-        m_editor.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void theWindowAndItsControls() {
         TSlovarFrm &e = editor();

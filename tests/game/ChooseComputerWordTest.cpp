@@ -1,38 +1,15 @@
 #include "game/ChooseComputerWord.h"
 #include "platform/Cp1251.h"
 #include "tests/support/Files.h"
+#include "tests/support/ScriptedRandom.h"
 
-#include <deque>
 #include <gtest/gtest.h>
 
 using namespace pelorin;
 using pelorin::test::cp;
+using pelorin::test::ScriptedRandom;
 
 namespace {
-
-// Answers draws from a script and records what was asked, in order: "seed" for a reseed,
-// "next N" for a draw from 0..N-1.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::deque<std::int32_t> draws = {}) : m_draws(std::move(draws)) {}
-    void reseedFromClock() override { calls.push_back("seed"); }
-    std::int32_t next(std::int32_t range) override {
-        calls.push_back("next " + std::to_string(range));
-        if (m_draws.empty()) {
-            ADD_FAILURE() << "unexpected draw";
-            return 0;
-        }
-        const std::int32_t r = m_draws.front();
-        m_draws.pop_front();
-        EXPECT_GE(r, 0);
-        EXPECT_LT(r, range) << "the script draws outside the range asked for";
-        return r;
-    }
-    std::vector<std::string> calls;
-
-private:
-    std::deque<std::int32_t> m_draws;
-};
 
 // Slot 0 empty, then the given entries ("" for an emptied slot).
 WordList candidates(std::initializer_list<const char *> words) {

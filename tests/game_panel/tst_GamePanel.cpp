@@ -7,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <deque>
 #include <filesystem>
 
 using namespace pelorin;
@@ -32,24 +32,6 @@ namespace {
 // Т can be built but are not in the dictionary; КИТ and КОК cannot be built.
 const QStringList kWords = {"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК"};
 
-// Draws scripted values; 0 once the script is used up.
-class ScriptedRandom : public RandomSource {
-public:
-    std::deque<std::int32_t> draws;
-    std::vector<std::int32_t> ranges;
-    int reseeds = 0;
-
-    void reseedFromClock() override { ++reseeds; }
-    std::int32_t next(std::int32_t range) override {
-        ranges.push_back(range);
-        if (draws.empty())
-            return 0;
-        const std::int32_t r = draws.front();
-        draws.pop_front();
-        return r;
-    }
-};
-
 // What the window showed while a message box was up.
 struct Seen {
     QString text;
@@ -60,16 +42,11 @@ struct Seen {
 
 } // namespace
 
-class TestGamePanel : public QObject {
+class TestGamePanel : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
 
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
     ScriptedRandom m_random;
     std::vector<Seen> m_seen;
-
-    TForm1 &form() { return *m_form; }
 
     QWidget *focused() const { return QApplication::focusWidget(); }
 
@@ -133,16 +110,21 @@ class TestGamePanel : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<WorkDir>();
+        startCase();
         writeWords(kWords);
-        m_fake = std::make_unique<FakeDialogService>();
         m_seen.clear();
         m_fake->onMessageBox = [this](const FakeDialogService::MessageBoxCall &call) {
             m_seen.push_back({call.text, form().LblScore->text(), form().GameWords->toPlainText(),
                               form().WordContainer->toPlainText()});
         };
+        // A draw past the script answers 0: slot 0 is always empty, so the middle level takes
+        // the first word left.
         m_random = ScriptedRandom();
-        m_form = openMainWindow();
+        m_random.whenUsedUp = 0;
+        m_random.fault = [](const std::string &what) {
+            QTest::qFail(what.c_str(), __FILE__, __LINE__);
+        };
+        openWindow();
         m_form->setGameRandom(&m_random);
         // Entering game mode widens the window in 39 steps, each painted at once: most of a
         // case's time, and what the main window's test checks. Here the window is painted
@@ -154,11 +136,7 @@ private Q_SLOTS:
         QCOMPARE(m_form->width(), 652);
     }
 
-    void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void emptySourceAsksForAWord() {
         TForm1 &f = form();
@@ -443,15 +421,15 @@ private Q_SLOTS:
         start(QStringLiteral("кот")); // "Средне", as at start-up
         play(QStringLiteral("ток"));
         // A draw from 0 to 4 over the six slots; slot 4 holds ТО.
-        QCOMPARE(m_random.reseeds, 1);
-        QCOMPARE(m_random.ranges, std::vector<std::int32_t>{5});
+        QCOMPARE(m_random.reseeds(), 1);
+        QCOMPARE(m_random.ranges(), std::vector<std::int32_t>{5});
         verifyTurnState("2:3", "ТОК", "ТО");
 
         chooseLevel(0); // КТО and ОК are left; "Средне" would fall back on КТО
         QTest::mouseClick(f.GameTxt, Qt::LeftButton);
         play(QStringLiteral("+от"));
         verifyTurnState("4:5", "ТОК\nОТ", "ТО\nОК");
-        QCOMPARE(m_random.reseeds, 1);
+        QCOMPARE(m_random.reseeds(), 1);
     }
 
     void leavingGameModeDropsTheGame() {

@@ -1,10 +1,10 @@
 #include "platform/qt/WordListModel.h"
 #include "tests/support/Files.h"
 
-#include <QElapsedTimer>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <set>
 
 using namespace pelorin;
 using pelorin::test::cp;
@@ -29,6 +29,18 @@ WordList numberedWords(std::int32_t n) {
     list.assign(std::move(bytes), std::move(spans));
     return list;
 }
+
+// A WordListModel that counts the calls of data() and notes the rows they asked for.
+class CountingModel : public WordListModel {
+public:
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override {
+        ++calls;
+        rows.insert(index.row());
+        return WordListModel::data(index, role);
+    }
+    mutable int calls = 0;
+    mutable std::set<int> rows;
+};
 
 } // namespace
 
@@ -116,49 +128,59 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
     }
 
-    void aMillionWordsStayFast() {
+    // What makes a long list slow is work per row: the view measuring every row, or rows
+    // converted that nobody sees. Counting the rows the model is asked for shows it exactly:
+    // after the list is handed over and the view scrolled to its end, the view has asked
+    // only for rows it shows.
+    void aMillionWordsAskOnlyForTheRowsShown() {
         constexpr std::int32_t n = 1'000'000;
         const WordList words = numberedWords(n);
-        WordListModel model;
+        CountingModel model;
         QListView view;
         view.setUniformItemSizes(true);
         view.setModel(&model);
         view.resize(200, 300);
         view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-        QElapsedTimer timer;
-        timer.start();
         model.setWords(words); // a copy, as the windows hand over their lists
-        const qint64 setMs = timer.elapsed();
         QCOMPARE(model.rowCount(), n);
+        QCOMPARE(model.calls, 0);
 
-        timer.restart();
-        for (int row = 0; row < n; row += 997)
-            QCOMPARE(shown(model, row), QStringLiteral("w%1").arg(row + 1));
-        QCOMPARE(shown(model, n - 1), QStringLiteral("w1000000"));
-        const qint64 readMs = timer.elapsed();
-
-        timer.restart();
         view.scrollToBottom();
         QCoreApplication::processEvents();
         view.repaint();
-        const qint64 viewMs = timer.elapsed();
+        const int rowHeight = view.visualRect(model.index(0)).height();
+        QVERIFY(rowHeight > 0);
+        const int perPage = view.viewport()->height() / rowHeight + 1;
+        qInfo("%d calls of data() for %zu rows, %d rows a page", model.calls, model.rows.size(),
+              perPage);
+        QVERIFY2(model.calls > 0, "the view showed no row");
+        // The first row gives the uniform size; beyond it at most a page at the top and the
+        // page at the end, each row asked for its roles (a delegate asks for about eight to
+        // paint one).
+        const int mostRows = 2 * perPage + 1;
+        QVERIFY2(model.rows.size() <= std::size_t(mostRows),
+                 qPrintable(QString::number(model.rows.size())));
+        QVERIFY2(model.calls <= 16 * mostRows, qPrintable(QString::number(model.calls)));
+        QVERIFY(model.rows.count(n - 1));
 
-        timer.restart();
-        model.setOrder(ListOrder::Length);
-        model.setOrder(ListOrder::Alphabet);
-        const qint64 orderMs = timer.elapsed();
+        for (int row = 0; row < n; row += 997)
+            QCOMPARE(shown(model, row), QStringLiteral("w%1").arg(row + 1));
         QCOMPARE(shown(model, n - 1), QStringLiteral("w1000000"));
 
-        qInfo("setWords %lld ms, 1004 rows read %lld ms, view to the bottom %lld ms, "
-              "by length and back %lld ms",
-              setMs, readMs, viewMs, orderMs);
-        // Generous bounds, for a loaded two-core machine under the sanitizers: what they
-        // catch is work per row (converting or measuring a million rows takes seconds).
-        QVERIFY2(setMs < 1000, "setWords of a million words is too slow");
-        QVERIFY2(readMs < 1000, "reading rows is too slow");
-        QVERIFY2(viewMs < 3000, "the view is too slow on a million rows");
-        QVERIFY2(orderMs < 2000, "ordering a million rows is too slow");
+        // Ordering by length and back touches no row's text: the view again asks only for
+        // the rows it shows.
+        model.calls = 0;
+        model.rows.clear();
+        model.setOrder(ListOrder::Length);
+        model.setOrder(ListOrder::Alphabet);
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        view.repaint();
+        QVERIFY2(model.rows.size() <= std::size_t(mostRows),
+                 qPrintable(QString::number(model.rows.size())));
+        QCOMPARE(shown(model, n - 1), QStringLiteral("w1000000"));
     }
 };
 

@@ -52,8 +52,8 @@ QColor caption(const QPushButton *b) {
 
 // A main window with its options dialog, in a fresh current directory holding a dictionary
 // (and the settings file, when given) before the window starts.
-struct Program {
-    explicit Program(const std::string &settings = {}) {
+struct Program : WindowFixture<TForm1> {
+    explicit Program(const std::string &settings = {}) : WindowFixture(Start::Now) {
         writeWords({QStringLiteral("кот"), QStringLiteral("ток")});
         if (!settings.empty())
             writeFile("Pelorin.ini", settings);
@@ -62,14 +62,14 @@ struct Program {
     // A new start of the program in the same directory.
     void start() {
         options.reset();
-        form = openMainWindow();
+        openWindow();
         options = std::make_unique<TFrmOptions>();
-        form->setFrmOptions(options.get());
-        options->setMainWindow(form.get());
+        form().setFrmOptions(options.get());
+        options->setMainWindow(&form());
     }
     std::vector<QWidget *> boxes() const {
-        return {form->ListWord, form->WordContainer, form->TxtRes,
-                form->WordGame, form->GameTxt,       form->GameWords};
+        return {form().ListWord, form().WordContainer, form().TxtRes,
+                form().WordGame, form().GameTxt,       form().GameWords};
     }
 
     // Opens the dialog with its menu command and runs `actions` while it is up; closes it
@@ -83,14 +83,11 @@ struct Program {
             if (options->isVisible())
                 options->CancelBtn->click();
         });
-        form->MnuOptions->trigger();
+        form().MnuOptions->trigger();
         QVERIFY2(ran, "the options dialog was not the modal window");
         QVERIFY(!options->isVisible());
     }
 
-    WorkDir dir;
-    FakeDialogService dialogs;
-    std::unique_ptr<TForm1> form;
     std::unique_ptr<TFrmOptions> options;
 };
 
@@ -205,7 +202,7 @@ void TestOptionsDialog::aFirstStartWithoutTheFile() {
         QCOMPARE(text(box), windowText());
         QCOMPARE(box->font().family(), QStringLiteral("Arial"));
     }
-    QCOMPARE(p.form->AppearanceSettings, AppearanceSettings{});
+    QCOMPARE(p.form().AppearanceSettings, AppearanceSettings{});
     QVERIFY(!QFile::exists(QStringLiteral("Pelorin.ini")));
 
     // At the first showing the captions show the defaults: white on the background buttons.
@@ -225,7 +222,7 @@ void TestOptionsDialog::okWithoutChangesWritesEveryKey() {
     p.withDialog([&] { QTest::mouseClick(p.options->OkBtn, Qt::LeftButton); });
     QCOMPARE(p.options->result(), int(QDialog::Accepted));
     QCOMPARE(readFile("Pelorin.ini"), std::string(kDefaultFile));
-    QVERIFY(p.dialogs.messageBoxes.empty());
+    QVERIFY(p.fake().messageBoxes.empty());
 }
 
 void TestOptionsDialog::colourChoicesAndTheColourDialogsOwnColour() {
@@ -234,30 +231,30 @@ void TestOptionsDialog::colourChoicesAndTheColourDialogsOwnColour() {
     p.withDialog([&] {
         TFrmOptions &o = *p.options;
         // Cancelled before any colour was confirmed: white, the colour dialog's own colour.
-        p.dialogs.cancelColor();
+        p.fake().cancelColor();
         QTest::mouseClick(o.GAMEFNT, Qt::LeftButton);
         QCOMPARE(o.DialogSettings.GameFont, 16777215);
         QCOMPARE(caption(o.GAMEFNT), kWhite);
 
-        p.dialogs.pickColor(kRed);
+        p.fake().pickColor(kRed);
         QTest::mouseClick(o.rvclr, Qt::LeftButton);
         QCOMPARE(o.DialogSettings.RVColor, 255);
         QCOMPARE(caption(o.rvclr), kRed);
 
         // The next run opens on red, the colour last confirmed, whatever the button's value;
         // a cancel gives that colour to this button too.
-        p.dialogs.cancelColor();
+        p.fake().cancelColor();
         QTest::mouseClick(o.RVFNT, Qt::LeftButton);
         QCOMPARE(o.DialogSettings.RVFont, 255);
         QCOMPARE(caption(o.RVFNT), kRed);
 
-        p.dialogs.pickColor(green);
+        p.fake().pickColor(green);
         QTest::mouseClick(o.resclr, Qt::LeftButton);
         QCOMPARE(o.DialogSettings.RESColor, 0x008000);
 
         QTest::mouseClick(o.OkBtn, Qt::LeftButton);
     });
-    QCOMPARE(p.dialogs.colorRequests, (std::vector<QColor>{kWhite, kWhite, kRed, kRed}));
+    QCOMPARE(p.fake().colorRequests, (std::vector<QColor>{kWhite, kWhite, kRed, kRed}));
     QCOMPARE(readFile("Pelorin.ini"), std::string("[Options]\r\n"
                                                   "RVFont=255\r\n"
                                                   "RESFont=-2147483640\r\n"
@@ -267,7 +264,7 @@ void TestOptionsDialog::colourChoicesAndTheColourDialogsOwnColour() {
                                                   "GameColor=16777215\r\n"
                                                   "FontName=Arial\r\n"));
     // Applied at once: backgrounds and text colours, line by line.
-    TForm1 &f = *p.form;
+    TForm1 &f = p.form();
     for (QWidget *box :
          {static_cast<QWidget *>(f.ListWord), static_cast<QWidget *>(f.WordContainer)}) {
         QCOMPARE(base(box), kRed);
@@ -287,17 +284,17 @@ void TestOptionsDialog::colourChoicesAndTheColourDialogsOwnColour() {
     // The colour dialog keeps its colour into the next showing; the values come from the file.
     p.withDialog([&] {
         QCOMPARE(caption(p.options->resclr), green);
-        p.dialogs.cancelColor();
+        p.fake().cancelColor();
         QTest::mouseClick(p.options->Gameclr, Qt::LeftButton);
         QCOMPARE(p.options->DialogSettings.GameColor, 0x008000);
     });
-    QCOMPARE(p.dialogs.colorRequests.back(), green);
+    QCOMPARE(p.fake().colorRequests.back(), green);
 }
 
 void TestOptionsDialog::cancelWritesAndAppliesNothing() {
     Program p;
     p.withDialog([&] {
-        p.dialogs.pickColor(kRed);
+        p.fake().pickColor(kRed);
         QTest::mouseClick(p.options->rvclr, Qt::LeftButton);
         QTest::mouseClick(p.options->CancelBtn, Qt::LeftButton);
     });
@@ -305,13 +302,13 @@ void TestOptionsDialog::cancelWritesAndAppliesNothing() {
     // The title bar's close button, too.
     p.withDialog([&] {
         QCOMPARE(caption(p.options->rvclr), kWhite); // read afresh, not the cancelled choice
-        p.dialogs.pickColor(kRed);
+        p.fake().pickColor(kRed);
         QTest::mouseClick(p.options->resclr, Qt::LeftButton);
         p.options->close();
     });
     QVERIFY(!QFile::exists(QStringLiteral("Pelorin.ini")));
-    QCOMPARE(base(p.form->ListWord), kWhite);
-    QCOMPARE(base(p.form->TxtRes), kWhite);
+    QCOMPARE(base(p.form().ListWord), kWhite);
+    QCOMPARE(base(p.form().TxtRes), kWhite);
 }
 
 void TestOptionsDialog::aFontNameInOtherCaseAndAnUnknownOne() {
@@ -343,9 +340,9 @@ void TestOptionsDialog::aFontNameInOtherCaseAndAnUnknownOne() {
 
     // From the next start on the empty name is read: the boxes keep the layout's typefaces.
     p.start();
-    QCOMPARE(p.form->AppearanceSettings.FontName, std::string());
-    QCOMPARE(p.form->ListWord->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(p.form->TxtRes->font().family(), p.form->SourseWord->font().family());
+    QCOMPARE(p.form().AppearanceSettings.FontName, std::string());
+    QCOMPARE(p.form().ListWord->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(p.form().TxtRes->font().family(), p.form().SourseWord->font().family());
 }
 
 // A family that several foundries make is listed once, by its name alone: that is what
@@ -370,7 +367,7 @@ void TestOptionsDialog::aHandEditedFile() {
               "rescolor=$80000005\n"
               "GameColor=not a colour\n"
               "RVFont = 16711680 \n");
-    TForm1 &f = *p.form;
+    TForm1 &f = p.form();
     QCOMPARE(base(f.ListWord), kRed);
     QCOMPARE(text(f.ListWord), QColor(0, 0, 255));
     QCOMPARE(base(f.TxtRes), QApplication::palette().color(QPalette::Active, QPalette::Base));
@@ -409,7 +406,7 @@ void TestOptionsDialog::theKeyboard() {
         QVERIFY(o.isVisible());
         o.RVFNT->setFocus();
         QCOMPARE(QApplication::focusWidget(), o.RVFNT);
-        p.dialogs.pickColor(kRed);
+        p.fake().pickColor(kRed);
         pressKey(Qt::Key_Return);
         QVERIFY(o.isVisible());
         QCOMPARE(o.DialogSettings.RVFont, 255);
@@ -420,7 +417,7 @@ void TestOptionsDialog::theKeyboard() {
     });
     QCOMPARE(p.options->result(), int(QDialog::Accepted));
     QVERIFY(readFile("Pelorin.ini").find("RVFont=255\r\n") != std::string::npos);
-    QCOMPARE(text(p.form->ListWord), kRed);
+    QCOMPARE(text(p.form().ListWord), kRed);
 }
 
 void TestOptionsDialog::theFileOfTheCurrentDirectory() {
@@ -428,7 +425,7 @@ void TestOptionsDialog::theFileOfTheCurrentDirectory() {
     QVERIFY(QDir().mkdir(QStringLiteral("later")));
     QVERIFY(QDir::setCurrent(QStringLiteral("later")));
     p.withDialog([&] { QTest::mouseClick(p.options->OkBtn, Qt::LeftButton); });
-    QVERIFY(QDir::setCurrent(p.dir.path()));
+    QVERIFY(QDir::setCurrent(QDir(p.dir().path()).path()));
     QVERIFY(QFile::exists(QStringLiteral("later/Pelorin.ini")));
     QVERIFY(!QFile::exists(QStringLiteral("Pelorin.ini")));
 }
@@ -459,24 +456,24 @@ void TestOptionsDialog::anUnwritableFile() {
             QVERIFY(QDir().mkdir(QStringLiteral("Pelorin.ini")));
         }
         bool openWhileReported = false;
-        p.dialogs.onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
+        p.fake().onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
             openWhileReported = p.options->isVisible();
         };
         p.withDialog([&] {
-            p.dialogs.pickColor(kRed);
+            p.fake().pickColor(kRed);
             QTest::mouseClick(p.options->rvclr, Qt::LeftButton);
             QTest::mouseClick(p.options->OkBtn, Qt::LeftButton);
         });
-        QCOMPARE(p.dialogs.messageBoxes.size(), std::size_t(1));
-        const auto &box = p.dialogs.messageBoxes.front();
-        QCOMPARE(box.text, QStringLiteral("Не могу записать в ") + p.dir.filePath("Pelorin.ini") +
-                               QLatin1Char('.'));
+        QCOMPARE(p.fake().messageBoxes.size(), std::size_t(1));
+        const auto &box = p.fake().messageBoxes.front();
+        QCOMPARE(box.text, QStringLiteral("Не могу записать в ") +
+                               QDir(p.dir().path()).filePath("Pelorin.ini") + QLatin1Char('.'));
         QCOMPARE(box.caption, QStringLiteral("Pelorin 4"));
         QCOMPARE(box.icon, DialogService::Icon::Error);
         QVERIFY(openWhileReported);
         // The dialog closes all the same, and nothing reaches the main window.
         QCOMPARE(p.options->result(), int(QDialog::Accepted));
-        QCOMPARE(base(p.form->ListWord), kWhite);
+        QCOMPARE(base(p.form().ListWord), kWhite);
         if (readOnlyFile) {
             QCOMPARE(readFile("Pelorin.ini"), std::string("[Options]\r\n"));
             ::chmod("Pelorin.ini", 0644);
