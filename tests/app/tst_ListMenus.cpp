@@ -77,14 +77,8 @@ std::string utf8Lines(const QStringList &lines) {
 
 } // namespace
 
-class TestListMenus : public QObject {
+class TestListMenus : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
-
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1 &form() { return *m_form; }
 
     void crossword(const QString &pattern) {
         if (form().MnuCrs->isEnabled())
@@ -127,18 +121,13 @@ class TestListMenus : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<WorkDir>();
-        writeWords(kWords);
-        m_fake = std::make_unique<FakeDialogService>();
-        m_form = openMainWindow();
+        startCase(kWords);
         QGuiApplication::clipboard()->clear();
     }
 
     void cleanup() {
         closeMenu();
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
+        endCase();
     }
 
     void theMenusAndTheirItems() {
@@ -316,9 +305,11 @@ private Q_SLOTS:
         rightClick(form().ListWord);
         choose(menus().MnuLength);
         QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
-        QCOMPARE(m_fake->messageBoxes[0].text, QStringLiteral("Не могу записать в ") +
-                                                   m_dir->filePath("Pelorin.ini") +
-                                                   QLatin1Char('.'));
+        QCOMPARE(m_fake->messageBoxes[0].text,
+                 QStringLiteral("Не могу записать в ") +
+                     QDir(QString::fromStdString(dir().path().string()))
+                         .filePath(QStringLiteral("Pelorin.ini")) +
+                     QLatin1Char('.'));
         QCOMPARE(m_fake->messageBoxes[0].caption, QStringLiteral("Pelorin 4"));
         QCOMPARE(listedWords(form()), kByLength);
         QVERIFY(menus().MnuLength->isChecked());
