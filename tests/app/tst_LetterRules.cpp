@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(settingsFile(), QByteArray("(none)")); // nothing written at start-up
     }
 
-    // Off, every search tells Ё from Е as specified; each click of the item changes the
+    // Off, every search tells Ё from Е; each click of the item changes the
     // next search and writes the settings file at once.
     void theItemSwitchesEverySearch() {
         open();
