@@ -26,7 +26,7 @@ namespace pelorin {
 //
 // Copying puts the words on the clipboard as Unicode text, one word a line. The order holds
 // for both searches and for saving the list; it is kept in the settings file (section
-// "Lists", settings/ListSettings.h), read at start-up and written when the user changes it.
+// "Pelorin", settings/ListSettings.h), read at start-up and written when the user changes it.
 class ListMenus : public QObject {
     Q_OBJECT
 public:

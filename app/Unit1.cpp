@@ -140,6 +140,7 @@ void TForm1::connectHandlers() {
     connect(MnuGame, &QAction::triggered, this, on(&TForm1::MnuGameClick));
     connect(MnuEdit, &QAction::triggered, this, on(&TForm1::MnuEditClick));
     connect(MnuOptions, &QAction::triggered, this, on(&TForm1::MnuOptionsClick));
+    connect(MnuYoAsE, &QAction::triggered, this, on(&TForm1::MnuYoAsEClick));
     connect(N5, &QAction::triggered, this, on(&TForm1::N5Click));
 
     connect(ToolButton1, &QToolButton::clicked, this, on(&TForm1::MnuCrsClick));
@@ -187,6 +188,7 @@ void TForm1::FormCreate() {
         ToolButton3->setEnabled(MnuMake->isEnabled());
         ApplyStartupSettings();
         WordListMenus->readOrder();
+        ReadLetterSettings();
     } catch (const pelorin::InOutError &) {
         pelorin::dialogs().messageBox(
             this, QStringLiteral("Словарь не найден, Pelorin завершает работу!"),

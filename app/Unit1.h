@@ -2,6 +2,7 @@
 
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
 #include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
@@ -86,6 +87,7 @@ public:
     void ToolButton10Click();
     void MnuEditClick();
     void MnuOptionsClick();
+    void MnuYoAsEClick(); // settings/LetterRulesItem.cpp
     void N5Click();
     void Exit1Click();
 
@@ -128,6 +130,10 @@ public:
     // appearance settings (settings/): the values read from the settings file at start-up
     // and applied to the word boxes then; the options dialog keeps its own copy.
     pelorin::AppearanceSettings AppearanceSettings;
+    // How the three searches tell letters apart ("Е и Ё — одна буква"): read from the
+    // settings file at start-up, changed and written by MnuYoAsE. A game keeps the rules it
+    // started with.
+    pelorin::LetterRules Letters;
 
     // --- controls ---
     QMenuBar *MainMenu1 = nullptr;
@@ -142,6 +148,7 @@ public:
     QAction *MnuEdit = nullptr;
     QAction *N6 = nullptr;
     QAction *MnuOptions = nullptr;
+    QAction *MnuYoAsE = nullptr;
     QAction *N5 = nullptr;
 
     QFrame *CoolBar1 = nullptr;
@@ -234,6 +241,8 @@ private:
     // The settings step of FormCreate: reads the settings file and applies it to the word
     // boxes (settings/).
     void ApplyStartupSettings();
+    // The letter rules from the settings file, shown by MnuYoAsE's check.
+    void ReadLetterSettings();
 
     int menuHeight() const;
     void setOuterWidth(int outer);

@@ -127,6 +127,9 @@ void TForm1::buildMenu() {
     N6 = separator(N2, "N6");
     MnuOptions =
         item(N2, "MnuOptions", QStringLiteral("Настройка..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    MnuYoAsE = N2->addAction(QStringLiteral("Е и Ё — одна буква"));
+    MnuYoAsE->setObjectName(QStringLiteral("MnuYoAsE"));
+    MnuYoAsE->setCheckable(true);
 
     N3 = MainMenu1->addMenu(QStringLiteral("По&мощь"));
     N3->setObjectName(QStringLiteral("N3"));

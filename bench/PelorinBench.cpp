@@ -167,30 +167,31 @@ bool sameResult(const ComposeResult &a, const ComposeResult &b) {
 std::map<std::pair<std::string, std::string>, ComposeResult> g_literalCompose;
 
 const ComposeResult &literalCompose(const std::string &tag, const WordList &words,
-                                    const std::string &source) {
-    auto key = std::make_pair(tag, source);
+                                    const std::string &source, LetterRules rules) {
+    auto key = std::make_pair(tag + (rules.yoAsE ? "/yo" : ""), source);
     auto it = g_literalCompose.find(key);
     if (it == g_literalCompose.end()) {
         ComposeResult r;
-        literal::ComposeWords(source, words, r);
+        literal::ComposeWords(source, words, r, rules);
         it = g_literalCompose.emplace(std::move(key), std::move(r)).first;
     }
     return it->second;
 }
 
-void benchComposeFast(benchmark::State &state, LoadedList &list, const std::string &source) {
+void benchComposeFast(benchmark::State &state, LoadedList &list, const std::string &source,
+                      LetterRules rules) {
     const Dictionary *d = dictionaryOr(state, list);
     if (!d)
         return;
     d->DictWords.index(); // built once, as after the first search of a run
     ComposeResult result;
-    ComposeWords(source, d->DictWords, result);
-    if (!sameResult(result, literalCompose(list.source().tag, d->DictWords, source))) {
+    ComposeWords(source, d->DictWords, result, rules);
+    if (!sameResult(result, literalCompose(list.source().tag, d->DictWords, source, rules))) {
         state.SkipWithError("the fast result differs from the literal one");
         return;
     }
     for (auto _ : state) {
-        ComposeWords(source, d->DictWords, result);
+        ComposeWords(source, d->DictWords, result, rules);
         benchmark::DoNotOptimize(result.FoundCount);
     }
     state.counters["found"] = result.FoundCount;
@@ -220,18 +221,19 @@ bool sameWords(const WordList &a, const WordList &b) {
 }
 
 void benchCrosswordFast(benchmark::State &state, LoadedList &list, const std::string &pattern,
-                        bool checkAgainstLiteral) {
+                        bool checkAgainstLiteral, LetterRules rules) {
     const Dictionary *d = dictionaryOr(state, list);
     if (!d)
         return;
-    WordList found = CrosswordSearch(d->DictWords, d->DictLineCount, pattern);
+    WordList found = CrosswordSearch(d->DictWords, d->DictLineCount, pattern, {}, rules);
     if (checkAgainstLiteral &&
-        !sameWords(found, literal::CrosswordSearch(d->DictWords, d->DictLineCount, pattern))) {
+        !sameWords(found,
+                   literal::CrosswordSearch(d->DictWords, d->DictLineCount, pattern, {}, rules))) {
         state.SkipWithError("the fast result differs from the literal one");
         return;
     }
     for (auto _ : state) {
-        found = CrosswordSearch(d->DictWords, d->DictLineCount, pattern);
+        found = CrosswordSearch(d->DictWords, d->DictLineCount, pattern, {}, rules);
         benchmark::DoNotOptimize(found.size());
     }
     state.counters["found"] = static_cast<double>(found.size() - 1);
@@ -255,6 +257,7 @@ struct Names {
     std::string readBytes, countAndLoad, indexBuild;
     std::vector<std::string> composeFast, composeLiteral; // per source
     std::vector<std::string> crossTypical, crossHard, crossLiteral;
+    std::vector<std::string> other; // in no summary
 };
 
 std::map<std::string, Names> g_names; // per list tag
@@ -277,7 +280,14 @@ void registerAll() {
         for (const auto &s : kSources) {
             n.composeFast.push_back("Compose/Fast/" + src.tag + "/" + s);
             benchmark::RegisterBenchmark(n.composeFast.back().c_str(), benchComposeFast,
-                                         std::ref(*list), cp(s))
+                                         std::ref(*list), cp(s), LetterRules{})
+                ->Unit(benchmark::kMillisecond);
+        }
+        // The same with Ё and Е as one letter (timed, checked, not in the summary).
+        for (const auto &s : kSources) {
+            n.other.push_back("Compose/FastYoAsE/" + src.tag + "/" + s);
+            benchmark::RegisterBenchmark(n.other.back().c_str(), benchComposeFast, std::ref(*list),
+                                         cp(s), LetterRules{true})
                 ->Unit(benchmark::kMillisecond);
         }
         for (const auto &s : kSources) {
@@ -290,13 +300,19 @@ void registerAll() {
         for (const auto &p : kTypicalPatterns) {
             n.crossTypical.push_back("Crossword/Fast/" + src.tag + "/" + p);
             benchmark::RegisterBenchmark(n.crossTypical.back().c_str(), benchCrosswordFast,
-                                         std::ref(*list), cp(p), true)
+                                         std::ref(*list), cp(p), true, LetterRules{})
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const auto &p : kTypicalPatterns) {
+            n.other.push_back("Crossword/FastYoAsE/" + src.tag + "/" + p);
+            benchmark::RegisterBenchmark(n.other.back().c_str(), benchCrosswordFast,
+                                         std::ref(*list), cp(p), true, LetterRules{true})
                 ->Unit(benchmark::kMillisecond);
         }
         for (const auto &p : kHardPatterns) {
             n.crossHard.push_back("Crossword/Fast/" + src.tag + "/" + p);
             benchmark::RegisterBenchmark(n.crossHard.back().c_str(), benchCrosswordFast,
-                                         std::ref(*list), cp(p), false)
+                                         std::ref(*list), cp(p), false, LetterRules{})
                 ->Unit(benchmark::kMillisecond);
         }
         // The recursive matcher retries the rest of the pattern for every run length, so

@@ -2,6 +2,7 @@
 // dictionary is read exactly as the program reads it at start-up.
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordImport.h"
 #include "platform/Cp1251.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
@@ -21,6 +22,7 @@ constexpr const char *kUsage =
     "  pelorin-cli make [--anagram | --min N | --max N | --exact N] [--dict ФАЙЛ] СЛОВО\n"
     "  pelorin-cli cross [--dict ФАЙЛ] ШАБЛОН\n"
     "  pelorin-cli add [--dict ФАЙЛ] СЛОВО...\n"
+    "  pelorin-cli import [--dict ФАЙЛ] СПИСОК...\n"
     "  pelorin-cli --help | --version\n"
     "\n"
     "  make   слова, которые можно составить из букв СЛОВА (каждая буква не более одного раза);\n"
@@ -28,6 +30,8 @@ constexpr const char *kUsage =
     "         или ровно из N букв (N от 3 до 15)\n"
     "  cross  слова, подходящие под ШАБЛОН: \"?\" - одна любая буква, \"*\" - любые буквы\n"
     "  add    добавляет слова в словарь и в send.txt рядом с ним\n"
+    "  import добавляет так же слова из файлов СПИСОК (по слову в строке, UTF-8 или\n"
+    "         Windows-1251), кроме тех, что уже есть в словаре; итог - в stderr\n"
     "\n"
     "  --dict ФАЙЛ  словарь (по умолчанию Words.txt в текущей папке)\n"
     "  --           конец параметров: следующие аргументы - слова, даже если начинаются с \"-\"\n"
@@ -75,6 +79,12 @@ std::string describe(char32_t cp) {
     return cp == 0xFFFD ? std::string("неверная последовательность UTF-8") : std::string(buf);
 }
 
+std::string codePoint(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    return buf;
+}
+
 std::string toWord(std::string_view utf8) {
     char32_t bad = 0;
     auto bytes = pelorin::cp1251::fromUtf8(utf8, &bad);
@@ -109,7 +119,7 @@ Options parse(int argc, char **argv) {
     o.command = argv[1];
     if (o.command == "--help" || o.command == "-h" || o.command == "--version")
         return o;
-    if (o.command != "make" && o.command != "cross" && o.command != "add")
+    if (o.command != "make" && o.command != "cross" && o.command != "add" && o.command != "import")
         throw UsageError{"неизвестная команда «" + o.command + "»"};
     bool optionsEnded = false;
     for (int i = 2; i < argc; ++i) {
@@ -162,9 +172,10 @@ Options parse(int argc, char **argv) {
             throw UsageError{"неизвестный параметр «" + std::string(a) + "»"};
         }
     }
-    if (o.command == "add") {
+    if (o.command == "add" || o.command == "import") {
         if (o.words.empty())
-            throw UsageError{"для add нужно хотя бы одно слово"};
+            throw UsageError{o.command == "add" ? "для add нужно хотя бы одно слово"
+                                                : "для import нужен хотя бы один файл со списком"};
     } else if (o.words.size() != 1) {
         throw UsageError{o.command == "make" ? "для make нужно ровно одно исходное слово"
                                              : "для cross нужен ровно один шаблон"};
@@ -186,11 +197,59 @@ void appendUpperWords(std::string &out, const pelorin::WordList &list, const std
     }
 }
 
+// Reads every list before touching the dictionary, reports the lines it skips, adds the
+// rest in one rewrite and sums up on standard error.
+int runImport(const Options &o) {
+    std::vector<std::string> words;
+    std::size_t skipped = 0;
+    for (const std::string &name : o.words) {
+        std::string bytes;
+        try {
+            bytes = pelorin::textfile::readBytes(name);
+        } catch (const pelorin::InOutError &e) {
+            std::fprintf(stderr, "pelorin-cli: %s: %s\n", name.c_str(), e.what());
+            return 1;
+        }
+        const pelorin::WordListText list = pelorin::ReadWordList(bytes);
+        for (const pelorin::ListLineProblem &p : list.problems) {
+            const std::string what = p.kind == pelorin::ListLineProblem::Kind::Control
+                                         ? "управляющий символ " + codePoint(p.character)
+                                         : "символ " + describe(p.character) +
+                                               " нельзя записать в кодировке Windows-1251";
+            std::fprintf(stderr, "pelorin-cli: %s:%zu: слово пропущено: %s\n", name.c_str(), p.line,
+                         what.c_str());
+        }
+        skipped += list.problems.size();
+        for (const pelorin::ListEntry &w : list.words)
+            words.push_back(w.word);
+    }
+
+    pelorin::Dictionary dict;
+    dict.wordsFile = o.dict;
+    dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
+    try {
+        dict.DictLineCount = pelorin::CountDictionaryLines(dict);
+        pelorin::LoadDictionary(dict);
+    } catch (const pelorin::InOutError &e) {
+        std::fprintf(stderr, "pelorin-cli: %s: %s\n", o.dict.c_str(), e.what());
+        return 1;
+    }
+    pelorin::EnsureSendFile(dict);
+    const pelorin::AddWordsResult added = pelorin::AddWordsToDictionary(dict, words);
+    std::fprintf(stderr,
+                 "pelorin-cli: добавлено слов: %zu, уже были в словаре или повторялись: %zu, "
+                 "пропущено строк с ошибками: %zu\n",
+                 added.addedCount, added.duplicates, skipped);
+    return 0;
+}
+
 int run(const Options &o) {
     if (o.command == "--help" || o.command == "--version") {
         writeOut(o.command == "--help" ? kUsage : kVersion);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (o.command == "import")
+        return runImport(o);
     // Convert every word before touching any file, so bad input changes nothing.
     std::vector<std::string> words;
     for (const auto &w : o.words)

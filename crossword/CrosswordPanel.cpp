@@ -50,8 +50,8 @@ void TForm1::BtnCrossClick() {
     // The upper-cased words of the list's index make every search after the first one fast;
     // the index lives until the list next changes (a game start reloads it).
     Dict.DictWords.index();
-    pelorin::WordList found =
-        pelorin::CrosswordSearch(Dict.DictWords, lineCount, pattern, WildMatch->settings());
+    pelorin::WordList found = pelorin::CrosswordSearch(Dict.DictWords, lineCount, pattern,
+                                                       WildMatch->settings(), Letters);
     const std::int32_t count = found.highestIndex();
 
     if (count <= kMaxListed) {

@@ -19,8 +19,9 @@ unsigned char asciiUpper(unsigned char b) noexcept {
 
 } // namespace
 
-WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings)
-    : WildPattern(pattern, settings, ForceWide{}) {
+WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings,
+                         LetterRules letters)
+    : WildPattern(pattern, settings, ForceWide{}, letters) {
     const std::size_t m = m_pattern.size();
     if (m > kNarrowLimit)
         return;
@@ -62,24 +63,31 @@ WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &sett
         m_accept |= std::uint64_t{1} << (m - 1);
 }
 
-WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide)
+WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide,
+                         LetterRules letters)
     : m_pattern(pattern), m_wide(true) {
+    std::array<unsigned char, 256> caseFold{};
+    const unsigned char *letterFold = letterFoldTable(letters);
     for (int b = 0; b < 256; ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        m_fold[b] = settings.MatchCase ? byte : asciiUpper(byte);
+        caseFold[b] = settings.MatchCase ? byte : asciiUpper(byte);
+        m_fold[b] = letterFold[caseFold[b]];
     }
-    for (char &c : m_pattern)
-        c = static_cast<char>(m_fold[static_cast<unsigned char>(c)]);
     m_kind.reserve(m_pattern.size());
-    for (char c : m_pattern) {
-        if (c == settings.WildChar)
+    for (char &c : m_pattern) {
+        c = static_cast<char>(caseFold[static_cast<unsigned char>(c)]);
+        if (c == settings.WildChar) {
             m_kind.push_back(Kind::AnyOne);
-        else if (c == settings.WildString)
+        } else if (c == settings.WildString) {
             m_kind.push_back(Kind::AnyRun);
-        else
+        } else {
             m_kind.push_back(Kind::Literal);
+            c = static_cast<char>(letterFold[static_cast<unsigned char>(c)]);
+        }
     }
-    m_endsInWildString = !m_pattern.empty() && m_pattern.back() == settings.WildString;
+    m_endsInWildString = !pattern.empty() &&
+                         static_cast<char>(caseFold[static_cast<unsigned char>(pattern.back())]) ==
+                             settings.WildString;
 }
 
 bool WildPattern::matchesNarrow(const unsigned char *text, std::size_t n) const noexcept {
@@ -175,9 +183,9 @@ std::vector<bool> WildPattern::possibleLengths(std::size_t limit) const {
     return possible;
 }
 
-bool WildMatches(std::string_view text, std::string_view pattern,
-                 const WildMatchSettings &settings) {
-    return WildPattern(pattern, settings).matches(text);
+bool WildMatches(std::string_view text, std::string_view pattern, const WildMatchSettings &settings,
+                 LetterRules letters) {
+    return WildPattern(pattern, settings, letters).matches(text);
 }
 
 namespace {
@@ -216,11 +224,13 @@ public:
             if (!p.isLiteral(j))
                 continue;
             m_lengthDecides = false;
-            int only = -1, count = 0;
+            // The text bytes this character can meet: mostly one, two for a letter that the
+            // letter rules join with another (Е and Ё).
+            int first = -1, second = -1, count = 0;
             for (int b = 0; b < 256; ++b) {
                 if (yielded[b] &&
                     p.fold(static_cast<unsigned char>(b)) == static_cast<unsigned char>(P[j])) {
-                    only = b;
+                    (count == 0 ? first : second) = b;
                     ++count;
                 }
             }
@@ -228,18 +238,19 @@ public:
                 m_impossible = true; // every ordinary character must meet a text byte
                 return;
             }
-            if (count > 1)
+            if (count > 2)
                 continue;
-            const auto b = static_cast<unsigned char>(only);
-            if (b != ' ')
+            const auto b = static_cast<unsigned char>(first);
+            const auto alt = static_cast<unsigned char>(count == 2 ? second : first);
+            if (b != ' ' && alt != ' ' && WordIndex::bucket(b) == WordIndex::bucket(alt))
                 m_need |= std::uint32_t{1} << WordIndex::bucket(b);
             if (j < firstRun)
-                m_head.push_back({static_cast<std::uint32_t>(j), b});
+                m_head.push_back({static_cast<std::uint32_t>(j), b, alt});
             // After the last WildString every character uses exactly one text character and
             // the pattern ends where the text ends; unless the end rule may leave a final
             // WildString (one that is also the WildChar) unused.
             if ((lastRun == m || j > lastRun) && !p.endsInWildString())
-                m_tail.push_back({static_cast<std::uint32_t>(m - j), b});
+                m_tail.push_back({static_cast<std::uint32_t>(m - j), b, alt});
         }
     }
 
@@ -254,20 +265,20 @@ public:
     bool hasPlaces() const noexcept { return !m_head.empty() || !m_tail.empty(); }
     bool placesFit(const unsigned char *w, std::uint32_t n) const noexcept {
         for (const Place &h : m_head)
-            if (h.at >= n || w[h.at] != h.byte)
+            if (h.at >= n || !h.fits(w[h.at]))
                 return false;
         for (const Place &t : m_tail)
-            if (t.at > n || w[n - t.at] != t.byte)
+            if (t.at > n || !t.fits(w[n - t.at]))
                 return false;
         return true;
     }
     // The same on a word not yet upper-cased, through the upper-casing table `up`.
     bool placesFit(const unsigned char *w, std::uint32_t n, const unsigned char *up) const noexcept {
         for (const Place &h : m_head)
-            if (h.at >= n || up[w[h.at]] != h.byte)
+            if (h.at >= n || !h.fits(up[w[h.at]]))
                 return false;
         for (const Place &t : m_tail)
-            if (t.at > n || up[w[n - t.at]] != t.byte)
+            if (t.at > n || !t.fits(up[w[n - t.at]]))
                 return false;
         return true;
     }
@@ -275,7 +286,8 @@ public:
 private:
     struct Place {
         std::uint32_t at;
-        unsigned char byte;
+        unsigned char byte, alt; // the bytes that may stand there; alt == byte for one
+        bool fits(unsigned char c) const noexcept { return c == byte || c == alt; }
     };
     std::array<bool, 256> m_length{};
     std::uint32_t m_need = 0;
@@ -359,14 +371,14 @@ void scanDirect(const WordList &words, std::uint32_t last, const Prefilter &filt
 } // namespace
 
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
-                         const WildMatchSettings &settings) {
+                         const WildMatchSettings &settings, LetterRules rules) {
     const std::int32_t last = std::min(lineCount, words.highestIndex());
     // The fitting words' spans in the index's upper-cased buffer, after the empty slot 0;
     // rewritten below into the result's own spans.
     std::vector<WordList::Span> hits(1);
     if (last < 1)
         return WordList(1);
-    const WildPattern p(charcase::toUpper(pattern), settings);
+    const WildPattern p(charcase::toUpper(pattern), settings, rules);
     const Prefilter filter(p);
     if (filter.impossible())
         return WordList(1);

@@ -28,10 +28,13 @@ namespace pelorin {
 // characters keep the set in one machine word; longer ones in a byte per position.
 //
 // With MatchCase false the pattern is folded (ASCII a..z only) here and every text byte is
-// folded as it is read, so the texts themselves are never copied.
+// folded as it is read, so the texts themselves are never copied. The letter rules fold
+// the ordinary characters further (Ё onto Е with yoAsE); which characters are wildcards is
+// decided before that fold.
 class WildPattern {
 public:
-    WildPattern(std::string_view pattern, const WildMatchSettings &settings);
+    WildPattern(std::string_view pattern, const WildMatchSettings &settings,
+                LetterRules letters = {});
 
     bool matches(const unsigned char *text, std::size_t n) const {
         return m_wide ? matchesWide(text, n) : matchesNarrow(text, n);
@@ -59,7 +62,8 @@ public:
 
     // Forces the per-position simulation for any length (lets tests compare both paths).
     struct ForceWide {};
-    WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide);
+    WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide,
+                LetterRules letters = {});
 
 private:
     enum class Kind : std::uint8_t { Literal, AnyOne, AnyRun };

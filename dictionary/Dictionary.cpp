@@ -23,7 +23,8 @@ void LoadDictionary(Dictionary &dict) {
     // never newer, so the next add reads the file again rather than miss the change.
     const textfile::FileStamp stamp = textfile::stampOf(dict.wordsFile);
     std::string bytes = textfile::readBytes(dict.wordsFile);
-    const std::size_t slots = static_cast<std::size_t>(dict.DictLineCount < 0 ? 0 : dict.DictLineCount) + 1;
+    const std::size_t slots =
+        static_cast<std::size_t>(dict.DictLineCount < 0 ? 0 : dict.DictLineCount) + 1;
     std::vector<WordList::Span> spans;
     spans.reserve(slots);
     memory::prepareForWriting(spans.data(), slots * sizeof(WordList::Span));
@@ -56,15 +57,33 @@ void ReadDictionaryAgain(Dictionary &dict) {
 
 } // namespace
 
+void RefreshDictionaryIfChanged(Dictionary &dict) {
+    // A file that is gone has nothing to keep: the list takes its place.
+    if (const auto stamp = textfile::stampOf(dict.wordsFile);
+        stamp != dict.wordsStamp && stamp.exists())
+        ReadDictionaryAgain(dict);
+}
+
+void WriteDictionaryFiles(Dictionary &dict, const textfile::WriteLock &lock,
+                          std::string_view addedLines) {
+    const WordList &list = dict.DictWords;
+    std::vector<std::string_view> lines;
+    lines.reserve(list.size());
+    for (std::size_t i = 1; i < list.size(); ++i)
+        lines.push_back(list[i]);
+    lock.removeStaleTemporaries(dict.wordsFile);
+    lock.removeStaleTemporaries(dict.sendFile);
+    textfile::replaceBytes(dict.wordsFile, textfile::joinLines(lines));
+    dict.wordsStamp = textfile::stampOf(dict.wordsFile);
+    textfile::appendBytes(dict.sendFile, addedLines);
+}
+
 void AddWordToDictionary(Dictionary &dict, std::string_view word) {
     const std::string w = charcase::toUpper(word);
     if (textfile::holdsControlCharacter(w))
         throw InOutError::notAWord();
     const textfile::WriteLock lock(dict.wordsFile);
-    // A file that is gone has nothing to keep: the list takes its place.
-    if (const auto stamp = textfile::stampOf(dict.wordsFile);
-        stamp != dict.wordsStamp && stamp.exists())
-        ReadDictionaryAgain(dict);
+    RefreshDictionaryIfChanged(dict);
 
     WordList &list = dict.DictWords;
     if (list.size() > 1 && list.isEmpty(list.size() - 1))
@@ -78,16 +97,7 @@ void AddWordToDictionary(Dictionary &dict, std::string_view word) {
     else
         list.append(w);
     dict.DictLineCount = list.highestIndex();
-
-    std::vector<std::string_view> lines;
-    lines.reserve(list.size());
-    for (std::size_t i = 1; i < list.size(); ++i)
-        lines.push_back(list[i]);
-    lock.removeStaleTemporaries(dict.wordsFile);
-    lock.removeStaleTemporaries(dict.sendFile);
-    textfile::replaceBytes(dict.wordsFile, textfile::joinLines(lines));
-    dict.wordsStamp = textfile::stampOf(dict.wordsFile);
-    textfile::appendBytes(dict.sendFile, w + "\r\n");
+    WriteDictionaryFiles(dict, lock, w + "\r\n");
 }
 
 void EnsureSendFile(const Dictionary &dict) {

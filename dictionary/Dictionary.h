@@ -44,6 +44,16 @@ void LoadDictionary(Dictionary &dict);
 // when another writer keeps the lock; either way nothing has changed.
 void AddWordToDictionary(Dictionary &dict, std::string_view word);
 
+// The two steps every writer of the files takes under the writers' lock
+// (textfile::WriteLock on wordsFile). The first reads the dictionary file again, as the
+// start-up reads it, when it changed since DictWords was read (size, times or identity), so
+// that the writer's change applies to the file as it is now. The second rewrites the
+// dictionary file from DictWords and appends addedLines to the file of added words, after
+// removing what a killed writer left behind.
+void RefreshDictionaryIfChanged(Dictionary &dict);
+void WriteDictionaryFiles(Dictionary &dict, const textfile::WriteLock &lock,
+                          std::string_view addedLines);
+
 // Creates the file of added words, empty, when it cannot be opened for reading (checked
 // again under the folder's lock, so a file that another writer has just created stays).
 void EnsureSendFile(const Dictionary &dict);

@@ -73,7 +73,7 @@ void TForm1::showGameScore() {
 // changes (the error goes to the default report).
 void TForm1::BitBtn1Click() {
     const std::optional<std::int32_t> found =
-        Game.start(pelorin::toCp1251Lossless(WordGame->text()));
+        Game.start(pelorin::toCp1251Lossless(WordGame->text()), Letters);
     if (!found) {
         warn(this, QStringLiteral("Введите слово"));
         WordGame->setFocus();

@@ -7,10 +7,10 @@ namespace pelorin {
 
 namespace {
 
-// The lowest slot from 1 on that holds `word`, or 0 when none does.
-std::size_t findFromSlot1(const WordList &list, std::string_view word) {
+// The lowest slot from 1 on that holds `word` under the letter rules, or 0 when none does.
+std::size_t findFromSlot1(const WordList &list, std::string_view word, LetterRules rules) {
     for (std::size_t i = 1; i < list.size(); ++i) {
-        if (list[i] == word)
+        if (sameWord(list[i], word, rules))
             return i;
     }
     return 0;
@@ -29,17 +29,18 @@ std::int32_t lengthOf(std::string_view word) {
 
 } // namespace
 
-std::optional<std::int32_t> WordGame::start(std::string_view sourceWord) {
+std::optional<std::int32_t> WordGame::start(std::string_view sourceWord, LetterRules rules) {
     GameSourceWord = charcase::toUpper(sourceWord);
     if (GameSourceWord.empty())
         return std::nullopt;
     LoadDictionary(m_dict);
-    ComposeWords(GameSourceWord, m_dict.DictWords, m_found);
+    m_rules = rules;
+    ComposeWords(GameSourceWord, m_dict.DictWords, m_found, m_rules);
 
     // The computer never plays the source word itself, although it counts among the found.
     ComputerWords = m_found.FoundWords;
     for (std::size_t i = 1; i < ComputerWords.size(); ++i) {
-        if (ComputerWords[i] == GameSourceWord)
+        if (sameWord(ComputerWords[i], GameSourceWord, m_rules))
             ComputerWords.clearSlot(i);
     }
     UsedWords = threeSlots(GameSourceWord);
@@ -51,15 +52,16 @@ PlayerTurn WordGame::playerWord(std::string_view typed) {
     m_unknownWord.clear();
     PlayerTurn turn{TurnOutcome::NotBuildable, charcase::toUpper(typed)};
 
-    ComposeWords(GameSourceWord, threeSlots(turn.word), m_found);
+    ComposeWords(GameSourceWord, threeSlots(turn.word), m_found, m_rules);
     if (m_found.FoundCount != 1 || m_found.FoundWords[1] != turn.word)
         return turn;
-    if (findFromSlot1(UsedWords, turn.word) != 0) {
+    if (findFromSlot1(UsedWords, turn.word, m_rules) != 0) {
         turn.outcome = TurnOutcome::Used;
         return turn;
     }
-    if (const std::size_t slot = findFromSlot1(ComputerWords, turn.word); slot != 0) {
+    if (const std::size_t slot = findFromSlot1(ComputerWords, turn.word, m_rules); slot != 0) {
         ComputerWords.clearSlot(slot);
+        dropOtherSpellings(turn.word);
         record(turn.word);
         turn.outcome = TurnOutcome::Accepted;
         return turn;
@@ -85,6 +87,7 @@ std::optional<std::string> WordGame::computerAnswer(GameLevel level) {
         return std::nullopt;
     ComputerScore += lengthOf(answer);
     UsedWords.append(answer);
+    dropOtherSpellings(answer);
     return answer;
 }
 
@@ -94,6 +97,15 @@ GameOutcome WordGame::outcome() const {
     if (PlayerScore == ComputerScore)
         return GameOutcome::Draw;
     return GameOutcome::ComputerWins;
+}
+
+void WordGame::dropOtherSpellings(std::string_view word) {
+    if (!m_rules.yoAsE)
+        return;
+    for (std::size_t i = 1; i < ComputerWords.size(); ++i) {
+        if (!ComputerWords.isEmpty(i) && sameWord(ComputerWords[i], word, m_rules))
+            ComputerWords.clearSlot(i);
+    }
 }
 
 void WordGame::record(const std::string &word) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dictionary/Dictionary.h"
+#include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
 #include "platform/Random.h"
 #include "wordmaking/ComposeWords.h"
@@ -60,8 +61,13 @@ public:
     // found, the source word counted when it is a dictionary word. The scores are left as
     // they are: every way of ending a game resets them.
     //
+    // The letter rules hold for the whole game. With yoAsE two words that differ only in Е
+    // and Ё are one word: a player's word matches the candidate of either spelling, and
+    // when a word is played (or is the source word) every spelling of it leaves the
+    // candidates.
+    //
     // A dictionary that cannot be read throws InOutError, and only GameSourceWord changed.
-    std::optional<std::int32_t> start(std::string_view sourceWord);
+    std::optional<std::int32_t> start(std::string_view sourceWord, LetterRules rules = {});
 
     // Tests the player's word, upper-cased: can it be built from the source word, has it
     // been used, is it a candidate. Only an accepted word changes the state: its lowest
@@ -100,10 +106,13 @@ public:
 
 private:
     void record(const std::string &word);
+    // Empties the other spellings of `word` among the candidates (only with yoAsE).
+    void dropOtherSpellings(std::string_view word);
 
     Dictionary &m_dict;
     ComposeResult &m_found;
     std::string m_unknownWord; // the last turn's word while it waits for confirmation
+    LetterRules m_rules;       // those of the current game
     ClockRandom m_clockRandom;
     RandomSource *m_random = &m_clockRandom;
 };

@@ -7,15 +7,15 @@
 namespace pelorin {
 
 // The settings of the word lists, kept in the settings file in a section of their own,
-// "Lists", so that the section "Options" and its keys stay exactly as the options dialog
+// "Pelorin", so that the section "Options" and its keys stay exactly as the options dialog
 // writes them:
 //
-//     [Lists]
+//     [Pelorin]
 //     Order=Length
 //
 // "Order" is "Alphabet" (the default) or "Length", in any letter case; any other value,
 // and a missing key, section or file, read as "Alphabet".
-inline constexpr const char *kListsSection = "Lists";
+inline constexpr const char *kListsSection = "Pelorin";
 
 ListOrder ReadListOrder(const std::filesystem::path &file);
 

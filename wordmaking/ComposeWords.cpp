@@ -20,16 +20,21 @@ namespace pelorin {
 //    a letter before it has been used, so only a word that begins with a blank needs a
 //    blank in the source.
 // With the list's index built, its per-slot letter masks reject most words with one AND.
-void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result) {
+//
+// Under yoAsE the counts and the word's letters are taken through the rules' fold, so Ё and
+// Е share one count; the letter masks need no change, as Ё already shares Е's bucket.
+void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result,
+                  LetterRules rules) {
     const std::string S = charcase::toUpper(source);
     result.FoundCount = 0;
     result.SourceLength = static_cast<std::int32_t>(S.size());
 
     std::vector<std::uint32_t> found;
     if (!S.empty() && words.size() > 1) {
+        const unsigned char *letters = letterFoldTable(rules);
         std::array<std::int32_t, 256> counts{};
         for (char c : S)
-            ++counts[static_cast<unsigned char>(c)];
+            ++counts[letters[static_cast<unsigned char>(c)]];
         const bool sourceHasBlank = counts[' '] > 0;
         const auto &spans = words.spans();
         const std::size_t n = words.size();
@@ -58,12 +63,6 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
 
         if (words.hasIndex()) {
             // Repeated searches: the letter masks reject most words with one AND.
-            static const auto identity = [] {
-                std::array<unsigned char, 256> t{};
-                for (int b = 0; b < 256; ++b)
-                    t[b] = static_cast<unsigned char>(b);
-                return t;
-            }();
             const WordIndex &idx = words.index();
             const std::uint32_t outside = ~WordIndex::maskOf(S);
             const std::uint32_t *masks = idx.masks.data();
@@ -95,13 +94,13 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
                 from = to;
                 for (std::size_t c = 0; c < count; ++c) {
                     const WordList::Span s = spans[candidates[c]];
-                    if (s.length != 0 && buildable(upper + s.offset, s.length, identity.data()))
+                    if (s.length != 0 && buildable(upper + s.offset, s.length, letters))
                         found.push_back(candidates[c]);
                 }
             }
         } else {
             // A one-off search: upper-case on the fly; most words fail on their first letters.
-            const unsigned char *up = charcase::upperTable();
+            const unsigned char *up = upperFoldTable(rules);
             const auto *bytes = reinterpret_cast<const unsigned char *>(words.bytes().data());
             for (std::size_t i = 1; i < n; ++i) {
                 const WordList::Span s = spans[i];

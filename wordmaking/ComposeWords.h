@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
 
 #include <cstdint>
@@ -20,8 +21,10 @@ struct ComposeResult {
 // Every non-empty word of slots 1.. of `words` that can be built from the letters of
 // `source` (upper-cased on both sides, each letter of the source used at most once; a
 // blank of a word is matched by a blank of the source or by any letter already used).
-// An empty source finds nothing.
-void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result);
+// An empty source finds nothing. Letters compare under `rules`: with yoAsE a source's Ё
+// builds a word's Е and the reverse, each used once either way.
+void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result,
+                  LetterRules rules = {});
 
 // The five choices of the word-making panel.
 enum class WordFilter { AllWords, Anagram, NotLess, NotMore, AmountTo };

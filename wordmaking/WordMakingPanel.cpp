@@ -40,7 +40,8 @@ void TForm1::BeginSearchClick() {
     // The letter masks of the list's index make every search after the first one fast; the
     // index lives until the list next changes (a game start reloads it).
     Dict.DictWords.index();
-    pelorin::ComposeWords(pelorin::toCp1251Lossless(TxtRes->text()), Dict.DictWords, Found);
+    pelorin::ComposeWords(pelorin::toCp1251Lossless(TxtRes->text()), Dict.DictWords, Found,
+                          Letters);
     LblWait->hide();
 
     const pelorin::WordFilter filter = selectedFilter(*this);

@@ -277,7 +277,7 @@ private Q_SLOTS:
         rightClick(form().ListWord);
         choose(menus().MnuLength);
         QCOMPARE(readFile("Pelorin.ini"),
-                 std::string(kDefaultSettingsFile) + "[Lists]\r\nOrder=Length\r\n");
+                 std::string(kDefaultSettingsFile) + "[Pelorin]\r\nOrder=Length\r\n");
 
         m_form.reset();
         m_form = openMainWindow(); // the next start
@@ -287,7 +287,7 @@ private Q_SLOTS:
         rightClick(form().ListWord);
         choose(menus().MnuAlphabet);
         QCOMPARE(readFile("Pelorin.ini"),
-                 std::string(kDefaultSettingsFile) + "[Lists]\r\nOrder=Alphabet\r\n");
+                 std::string(kDefaultSettingsFile) + "[Pelorin]\r\nOrder=Alphabet\r\n");
         QCOMPARE(listedWords(form()), kAsFound);
 
         // Choosing the order already shown writes nothing.

@@ -236,3 +236,55 @@ TEST(Cli, AddFlushesTheFolderAfterEachRename) {
             << trace;
     }
 }
+
+// Two lists, one in UTF-8 and one in Windows-1251: the lines that cannot be words are named
+// with their file and line, the words already there or given twice are skipped, the rest go
+// in at their places in one rewrite and to send.txt, and a summary ends the run.
+TEST(Cli, ImportAddsTheNewWordsOfWordLists) {
+    dictionary();
+    writeFile("send.txt", cp("КОТ\r\n"));
+    writeFile("utf8.txt", "\xEF\xBB\xBF  бак\nКОТ\r\ncaf\xC3\xA9\n\nяшма \n");
+    writeFile("ansi.txt", cp("аист\r\nЯшма\r\nа") + "\x01" + cp("б\r\n"));
+    const CliRun r = cli({"import", "utf8.txt", "--dict", "Words.txt", "ansi.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "pelorin-cli: utf8.txt:3: слово пропущено: символ \"é\" (U+00E9) нельзя "
+                     "записать в кодировке Windows-1251\n"
+                     "pelorin-cli: ansi.txt:3: слово пропущено: управляющий символ U+0001\n"
+                     "pelorin-cli: добавлено слов: 3, уже были в словаре или повторялись: 2, "
+                     "пропущено строк с ошибками: 2\n");
+    EXPECT_EQ(readFile("Words.txt"),
+              cp("аба\r\nАИСТ\r\nбаба\r\n\r\nБАК\r\nбар\r\nбарс\r\nколесо\r\n"
+                 "кот\r\nКот\r\nраб\r\nток\r\nЯШМА\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("КОТ\r\nБАК\r\nЯШМА\r\nАИСТ\r\n"));
+
+    // Again: nothing new, nothing written.
+    const CliRun again = cli({"import", "utf8.txt", "ansi.txt"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("добавлено слов: 0, уже были в словаре или повторялись: 5"),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(readFile("send.txt"), cp("КОТ\r\nБАК\r\nЯШМА\r\nАИСТ\r\n"));
+}
+
+TEST(Cli, ImportChangesNothingWhenAListOrTheDictionaryCannotBeRead) {
+    dictionary();
+    const std::string words = readFile("Words.txt");
+    writeFile("list.txt", "бак\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string errPart;
+    } cases[] = {
+        {{"import"}, 2, "хотя бы один файл"},
+        {{"import", "list.txt", "missing.txt"}, 1, "missing.txt: Файл не найден"},
+        {{"import", "--dict", "nowhere.txt", "list.txt"}, 1, "nowhere.txt: Файл не найден"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFile("Words.txt"), words);
+    EXPECT_FALSE(std::filesystem::exists("send.txt"));
+}

@@ -41,17 +41,18 @@ V search(const WordList &words, const char *pattern) {
 }
 
 void expectAgrees(const WordList &words, std::int32_t lineCount, const std::string &pattern,
-                  const WildMatchSettings &s = {}) {
-    const WordList expected = literal::CrosswordSearch(words, lineCount, pattern, s);
+                  const WildMatchSettings &s = {}, LetterRules rules = {}) {
+    const WordList expected = literal::CrosswordSearch(words, lineCount, pattern, s, rules);
     // Both engine paths: the one-off scan of a list without an index, and the indexed one.
     WordList copy = words;
     for (bool indexed : {false, true}) {
         if (indexed)
             copy.index();
-        const WordList actual = CrosswordSearch(copy, lineCount, pattern, s);
+        const WordList actual = CrosswordSearch(copy, lineCount, pattern, s, rules);
         const std::string context = "pattern " + cp1251::toUtf8(pattern) + " lines " +
                                     std::to_string(lineCount) + " WildString " + s.WildString +
                                     " WildChar " + s.WildChar + (s.MatchCase ? " MatchCase" : "") +
+                                    (rules.yoAsE ? " yoAsE" : "") +
                                     (indexed ? " indexed" : " direct");
         ASSERT_EQ(actual.size(), expected.size()) << context;
         for (std::size_t i = 0; i < expected.size(); ++i)
@@ -91,6 +92,41 @@ TEST(CrosswordSearch, YoAndYeAreDifferentLetters) {
     EXPECT_EQ(search(dict, "е*"), (V{"ЕЛКА"}));
     EXPECT_EQ(search(dict, "ё*"), (V{"ЁЛКА", "ЁЖ"}));
     EXPECT_EQ(search(dict, "*Ж"), (V{"ЁЖ"}));
+}
+
+// With the letter rules on, a pattern's Е matches a word's Ё and the reverse, at fixed places
+// and after run wildcards alike; the words keep their own spelling.
+TEST(CrosswordSearch, YoAndYeMatchEachOtherOnlyWhenTheRulesSaySo) {
+    const WordList dict = listOf({"ёлка", "елка", "ЁЖ", "еж", "Её", "жёлоб"});
+    struct Case {
+        const char *pattern;
+        V off, on;
+    } cases[] = {
+        {"е*", {"ЕЛКА", "ЕЖ", "ЕЁ"}, {"ЁЛКА", "ЕЛКА", "ЁЖ", "ЕЖ", "ЕЁ"}},
+        {"Ё*", {"ЁЛКА", "ЁЖ"}, {"ЁЛКА", "ЕЛКА", "ЁЖ", "ЕЖ", "ЕЁ"}},
+        {"*ж", {"ЁЖ", "ЕЖ"}, {"ЁЖ", "ЕЖ"}},
+        {"?е", {}, {"ЕЁ"}},
+        {"ёё", {}, {"ЕЁ"}},
+        {"*е*", {"ЕЛКА", "ЕЖ", "ЕЁ"}, {"ЁЛКА", "ЕЛКА", "ЁЖ", "ЕЖ", "ЕЁ", "ЖЁЛОБ"}},
+        {"желоб", {}, {"ЖЁЛОБ"}},
+        {"ж?лоб", {"ЖЁЛОБ"}, {"ЖЁЛОБ"}},
+        {"?лка", {"ЁЛКА", "ЕЛКА"}, {"ЁЛКА", "ЕЛКА"}},
+    };
+    for (const auto &c : cases) {
+        for (const bool on : {false, true}) {
+            EXPECT_EQ(found(CrosswordSearch(dict, dict.highestIndex(), cp(c.pattern), {},
+                                            LetterRules{on})),
+                      on ? c.on : c.off)
+                << c.pattern << (on ? " on" : " off");
+            expectAgrees(dict, dict.highestIndex(), cp(c.pattern), {}, LetterRules{on});
+        }
+    }
+    // The matcher alone: the rules join Ё with Е in each case, not across cases.
+    WildMatchSettings exact;
+    exact.MatchCase = true;
+    EXPECT_TRUE(WildMatches(cp("ёж"), cp("еж"), exact, LetterRules{true}));
+    EXPECT_FALSE(WildMatches(cp("ЁЖ"), cp("еж"), exact, LetterRules{true}));
+    EXPECT_FALSE(WildMatches(cp("ёж"), cp("еж"), exact));
 }
 
 TEST(CrosswordSearch, WalksOnlyTheSlotsUpToTheCountAndWithinTheList) {
@@ -171,7 +207,9 @@ TEST(CrosswordSearch, AgreesWithTheLiteralSearchOnRandomDictionaries) {
                 s.WildChar = pick(4) == 0 ? s.WildString : wildcards[pick(std::size(wildcards))];
                 s.MatchCase = pick(2) == 1;
             }
-            expectAgrees(dict, lines, patternOf(dict, s), s);
+            const std::string pattern = patternOf(dict, s);
+            expectAgrees(dict, lines, pattern, s);
+            expectAgrees(dict, lines, pattern, s, LetterRules{true});
             if (HasFatalFailure())
                 return;
         }
@@ -197,6 +235,11 @@ TEST(CrosswordSearch, AgreesWithTheLiteralSearchOnRealWords) {
     for (const char *pattern :
          {"к*со", "п?и*", "?????", "*ость", "????????????????", "?Ё*", "а*б*в"}) {
         expectAgrees(dict, dict.highestIndex(), cp(pattern));
+        if (HasFatalFailure())
+            return;
+    }
+    for (const char *pattern : {"?Ё*", "е?ка", "*ёнок", "ж?л*"}) {
+        expectAgrees(dict, dict.highestIndex(), cp(pattern), {}, LetterRules{true});
         if (HasFatalFailure())
             return;
     }

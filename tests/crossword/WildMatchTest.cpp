@@ -42,11 +42,14 @@ std::string show(const WildMatchSettings &s) {
 
 // Both simulations of the compiled pattern and the public entry must agree with the
 // recursive matcher.
-void expectAgrees(const std::string &text, const std::string &pattern, const WildMatchSettings &s) {
-    const bool expected = literal::Matches(text, pattern, s);
-    const std::string context = "text " + show(text) + " pattern " + show(pattern) + " " + show(s);
-    ASSERT_EQ(WildMatches(text, pattern, s), expected) << context;
-    ASSERT_EQ(WildPattern(pattern, s, WildPattern::ForceWide{}).matches(text), expected) << context;
+void expectAgrees(const std::string &text, const std::string &pattern, const WildMatchSettings &s,
+                  LetterRules rules = {}) {
+    const bool expected = literal::Matches(text, pattern, s, rules);
+    const std::string context = "text " + show(text) + " pattern " + show(pattern) + " " + show(s) +
+                                (rules.yoAsE ? " yoAsE" : "");
+    ASSERT_EQ(WildMatches(text, pattern, s, rules), expected) << context;
+    ASSERT_EQ(WildPattern(pattern, s, WildPattern::ForceWide{}, rules).matches(text), expected)
+        << context;
 }
 
 } // namespace
@@ -132,6 +135,28 @@ TEST(WildMatch, AgreesWithTheRecursiveMatcherOnRandomInput) {
             s.MatchCase = pick(2) == 1;
         }
         expectAgrees(word(9), word(8), s);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(WildMatch, AgreesWithTheRecursiveMatcherWithYoAsYe) {
+    // Ё and Е of both cases, also as wildcards: a wildcard is told by its own byte, and only
+    // ordinary characters match under the letter rules.
+    const std::string alphabet = std::string("*?a ") + cp("ЕЁеёЖж");
+    const std::string wildcards = std::string("*? ") + cp("Ёе");
+    test::RandomText random(alphabet, 1251);
+    auto pick = [&](std::size_t n) { return random.pick(n); };
+    for (int round = 0; round < 20000; ++round) {
+        WildMatchSettings s;
+        if (round % 3 != 0) {
+            s.WildString = wildcards[pick(wildcards.size())];
+            s.WildChar = wildcards[pick(wildcards.size())];
+            s.MatchCase = pick(2) == 1;
+        }
+        // Long patterns now and then, for the per-position simulation.
+        const std::size_t scale = round % 50 == 0 ? 80 : 8;
+        expectAgrees(random.word(scale + 1), random.word(scale), s, LetterRules{true});
         if (HasFatalFailure())
             return;
     }

@@ -237,3 +237,84 @@ TEST_F(WordGameTest, TheScoresDecideTheOutcomeAndAStartLeavesThem) {
     game.resetScores();
     EXPECT_EQ(score(), "0:0");
 }
+
+// The same turns on ЁЛКА with the letter rules off and on. Off, Е is no letter of the source;
+// on, ЕЛКА is the source word in another spelling and the player's ЛЁК is the dictionary's
+// ЛЕК, so it is accepted, not offered for adding.
+TEST_F(WordGameTest, WithYoAsYeAWordCountsInEitherSpelling) {
+    struct Turn {
+        const char *typed;
+        TurnOutcome outcome;
+        const char *answer; // the computer's, when the word was recorded
+    };
+    using enum TurnOutcome;
+    struct Game {
+        bool yoAsE;
+        std::int32_t found;
+        V candidates;
+        std::vector<Turn> turns;
+        const char *score;
+    } games[] = {
+        {false,
+         2,
+         {"", "", "ЛАК"},
+         {{"елка", NotBuildable, nullptr},
+          {"лёк", Unknown, nullptr},
+          {"лек", NotBuildable, nullptr},
+          {"лак", Accepted, "(none)"}},
+         "0:3"},
+        {true,
+         4,
+         {"", "", "", "ЛАК", "ЛЕК"},
+         {{"елка", Used, nullptr},
+          {"лёк", Accepted, "ЛАК"},
+          {"лек", Used, nullptr},
+          {"ЛАК", Used, nullptr},
+          {"лка", Unknown, nullptr}},
+         "3:3"},
+    };
+    writeFile("Words.txt", cp("ЁЖ\r\nЕЛКА\r\nЁЛКА\r\nЛАК\r\nЛЕК\r\n"));
+    for (const Game &g : games) {
+        SCOPED_TRACE(g.yoAsE ? "on" : "off");
+        game.resetScores();
+        ASSERT_EQ(game.start(cp("ёлка"), LetterRules{g.yoAsE}), g.found);
+        EXPECT_EQ(slots(game.ComputerWords), g.candidates);
+        for (const Turn &t : g.turns) {
+            SCOPED_TRACE(std::string("typed \"") + t.typed + "\"");
+            EXPECT_EQ(play(t.typed).outcome, t.outcome);
+            if (t.answer) {
+                EXPECT_EQ(answer(GameLevel::Easy), t.answer);
+            }
+        }
+        EXPECT_EQ(score(), g.score);
+    }
+    EXPECT_EQ(readFile("send.txt"), ""); // nothing was added
+}
+
+// With the rules on, a word played by either side takes every spelling of it out of the
+// candidates; off, only the one slot played.
+TEST_F(WordGameTest, WithYoAsYeTheComputerPlaysOneSpellingOfAWord) {
+    writeFile("Words.txt", cp("ЕЖ\r\nЁЖ\r\nЁЖИК\r\nИК\r\n"));
+    struct Row {
+        bool yoAsE;
+        V before, afterPlayer, afterAnswer;
+    } rows[] = {
+        {false, {"", "ЁЖ", "", "ИК"}, {"", "", "", "ИК"}, {"", "", "", ""}},
+        {true, {"", "ЕЖ", "ЁЖ", "", "ИК"}, {"", "ЕЖ", "ЁЖ", "", ""}, {"", "", "", "", ""}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.yoAsE ? "on" : "off");
+        ASSERT_TRUE(game.start(cp("ёжик"), LetterRules{r.yoAsE}));
+        EXPECT_EQ(slots(game.ComputerWords), r.before);
+        ASSERT_EQ(play(r.yoAsE ? "ик" : "ёж").outcome, TurnOutcome::Accepted);
+        EXPECT_EQ(slots(game.ComputerWords), r.afterPlayer);
+        // Easy: the first of the shortest; on, ЕЖ, which takes ЁЖ with it.
+        EXPECT_EQ(answer(GameLevel::Easy), r.yoAsE ? "ЕЖ" : "ИК");
+        EXPECT_EQ(slots(game.ComputerWords), r.afterAnswer);
+        game.resetScores();
+    }
+    ASSERT_TRUE(game.start(cp("ёжик"), LetterRules{true}));
+    ASSERT_EQ(play("еж").outcome, TurnOutcome::Accepted); // takes ЕЖ and ЁЖ
+    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "", "", "ИК"}));
+    EXPECT_EQ(play("ёж").outcome, TurnOutcome::Used);
+}

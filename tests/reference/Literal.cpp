@@ -6,7 +6,12 @@
 
 namespace pelorin::literal {
 
-void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result) {
+void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result,
+                  LetterRules rules) {
+    const unsigned char *fold = letterFoldTable(rules);
+    auto equal = [fold](char a, char b) {
+        return fold[static_cast<unsigned char>(a)] == fold[static_cast<unsigned char>(b)];
+    };
     result.FoundCount = 0;
     WordList found(1);
     const std::string S = charcase::toUpper(source);
@@ -21,7 +26,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
             break;
         std::int32_t k = 1, j = 1;
         for (;;) {
-            if (w[static_cast<std::size_t>(k - 1)] == pool[static_cast<std::size_t>(j - 1)]) {
+            if (equal(w[static_cast<std::size_t>(k - 1)], pool[static_cast<std::size_t>(j - 1)])) {
                 pool[static_cast<std::size_t>(j - 1)] = ' ';
                 ++k;
                 j = 1;
@@ -40,7 +45,8 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
     result.FoundWords = std::move(found);
 }
 
-bool Matches(std::string T, std::string P, const WildMatchSettings &settings) {
+bool Matches(std::string T, std::string P, const WildMatchSettings &settings, LetterRules rules) {
+    const unsigned char *fold = letterFoldTable(rules);
     if (!settings.MatchCase) {
         for (char &c : T)
             if (c >= 'a' && c <= 'z')
@@ -59,7 +65,7 @@ bool Matches(std::string T, std::string P, const WildMatchSettings &settings) {
             bool ok = false;
             for (;;) {
                 // The inner call folds again; folding is idempotent.
-                if (Matches(T, P, settings)) {
+                if (Matches(T, P, settings, rules)) {
                     ok = true;
                     break;
                 }
@@ -72,7 +78,7 @@ bool Matches(std::string T, std::string P, const WildMatchSettings &settings) {
             // every try failed: T is empty and the loop ends with false
             return false;
         } else {
-            if (T[0] == c) {
+            if (fold[static_cast<unsigned char>(T[0])] == fold[static_cast<unsigned char>(c)]) {
                 T.erase(0, 1);
                 P.erase(0, 1);
             } else {
@@ -87,7 +93,7 @@ bool Matches(std::string T, std::string P, const WildMatchSettings &settings) {
 }
 
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
-                         const WildMatchSettings &settings) {
+                         const WildMatchSettings &settings, LetterRules rules) {
     const std::string P = charcase::toUpper(pattern);
     WordList out(1);
     // A count beyond the list walks only the slots the list has.
@@ -96,7 +102,7 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
         if (words.isEmpty(static_cast<std::size_t>(i)))
             continue;
         const std::string w = charcase::toUpper(words[static_cast<std::size_t>(i)]);
-        if (Matches(w, P, settings))
+        if (Matches(w, P, settings, rules))
             out.append(w);
     }
     return out;

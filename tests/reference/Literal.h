@@ -13,17 +13,21 @@
 namespace pelorin::literal {
 
 // Builds each word letter by letter from a fresh working copy of the upper-cased source,
-// blanking each used letter and rescanning the copy from its start for every letter.
-void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result);
+// blanking each used letter and rescanning the copy from its start for every letter. Two
+// characters are equal when they are equal under `rules`.
+void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result,
+                  LetterRules rules = {});
 
 // The recursive matcher: a run wildcard tries the shortest run first and retries the rest
-// of the pattern once per run length.
-bool Matches(std::string text, std::string pattern, const WildMatchSettings &settings = {});
+// of the pattern once per run length. An ordinary character of the pattern and one of the
+// text are equal when they are equal under `rules`.
+bool Matches(std::string text, std::string pattern, const WildMatchSettings &settings = {},
+             LetterRules rules = {});
 
 // Upper-cases the pattern and each non-empty word of slots 1..lineCount and keeps the
 // upper-cased words that Matches accepts.
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
-                         const WildMatchSettings &settings = {});
+                         const WildMatchSettings &settings = {}, LetterRules rules = {});
 
 // Reads a text byte by byte as the line reader does: CR ends a line, an LF right after it
 // belongs to the line end, byte 26 ends the text.

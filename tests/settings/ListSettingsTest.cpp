@@ -19,13 +19,13 @@ TEST(ListOrderSetting, ReadFromTheFile) {
         const char *file;
         ListOrder order;
     } cases[] = {
-        {"[Lists]\r\nOrder=Length\r\n", ListOrder::Length},
+        {"[Pelorin]\r\nOrder=Length\r\n", ListOrder::Length},
         {"[lists]\r\norder = LENGTH\r\n", ListOrder::Length},
-        {"[Lists]\nOrder=\"length\"\n", ListOrder::Length},
-        {"[Lists]\r\nOrder=Alphabet\r\n", ListOrder::Alphabet},
-        {"[Lists]\r\nOrder=Lengths\r\n", ListOrder::Alphabet},
-        {"[Lists]\r\nOrder=\r\n", ListOrder::Alphabet},
-        {"[Lists]\r\nOrder=1\r\n", ListOrder::Alphabet},
+        {"[Pelorin]\nOrder=\"length\"\n", ListOrder::Length},
+        {"[Pelorin]\r\nOrder=Alphabet\r\n", ListOrder::Alphabet},
+        {"[Pelorin]\r\nOrder=Lengths\r\n", ListOrder::Alphabet},
+        {"[Pelorin]\r\nOrder=\r\n", ListOrder::Alphabet},
+        {"[Pelorin]\r\nOrder=1\r\n", ListOrder::Alphabet},
         {"[Options]\r\nOrder=Length\r\n", ListOrder::Alphabet}, // another section's key
         {"Order=Length\r\n", ListOrder::Alphabet},              // in no section
     };
@@ -40,18 +40,18 @@ TEST(ListOrderSetting, RoundTripKeepsTheOptionsSection) {
     const std::string options = pelorin::test::kDefaultSettingsFile;
     WriteAppearanceSettings("p.ini", AppearanceSettings{});
     WriteListOrder("p.ini", ListOrder::Length);
-    EXPECT_EQ(readFile("p.ini"), options + "[Lists]\r\nOrder=Length\r\n");
+    EXPECT_EQ(readFile("p.ini"), options + "[Pelorin]\r\nOrder=Length\r\n");
     EXPECT_EQ(ReadListOrder("p.ini"), ListOrder::Length);
     EXPECT_EQ(ReadAppearanceSettings("p.ini"), AppearanceSettings{});
 
     WriteAppearanceSettings("p.ini", AppearanceSettings{}); // "ОК" of the options dialog
     WriteListOrder("p.ini", ListOrder::Alphabet);
-    EXPECT_EQ(readFile("p.ini"), options + "[Lists]\r\nOrder=Alphabet\r\n");
+    EXPECT_EQ(readFile("p.ini"), options + "[Pelorin]\r\nOrder=Alphabet\r\n");
 
     std::filesystem::remove("p.ini");
     WriteListOrder("p.ini", ListOrder::Length);
     WriteAppearanceSettings("p.ini", AppearanceSettings{});
-    EXPECT_EQ(readFile("p.ini"), "[Lists]\r\nOrder=Length\r\n" + options);
+    EXPECT_EQ(readFile("p.ini"), "[Pelorin]\r\nOrder=Length\r\n" + options);
     EXPECT_EQ(ReadListOrder("p.ini"), ListOrder::Length);
 }
 

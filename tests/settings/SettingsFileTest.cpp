@@ -1,6 +1,7 @@
 #include "platform/InOutError.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/ColorValue.h"
+#include "settings/LetterSettings.h"
 #include "settings/ProfileFile.h"
 #include "tests/settings/DefaultSettingsFile.h"
 #include "tests/support/Files.h"
@@ -283,4 +284,33 @@ TEST(AppearanceFile, AnUnwritableFileFailsWithItsFullPath) {
         EXPECT_EQ(std::string(e.what()),
                   "Не могу записать в " + (fs::current_path() / "Pelorin.ini").string());
     }
+}
+
+// The letter rules live in a section of their own; the section "Options" keeps its bytes.
+TEST(LetterRulesFile, OffUnlessYoAsEIsAWholeNumberOtherThanZero) {
+    EXPECT_FALSE(ReadLetterRules("missing.ini").yoAsE);
+    struct Case {
+        const char *file;
+        bool on;
+    } cases[] = {
+        {"[Pelorin]\r\nYoAsE=1\r\n", true},      {"[pelorin]\r\n yoase = 2\r\n", true},
+        {"[Pelorin]\r\nYoAsE=0\r\n", false},     {"[Pelorin]\r\nYoAsE=да\r\n", false},
+        {"[Pelorin]\r\nYoAsE=\r\n", false},      {"[Options]\r\nYoAsE=1\r\n", false},
+        {"[Pelorin]\r\nListOrder=1\r\n", false},
+    };
+    for (const Case &c : cases) {
+        writeFile("p.ini", cp(c.file));
+        EXPECT_EQ(ReadLetterRules("p.ini").yoAsE, c.on) << c.file;
+    }
+}
+
+TEST(LetterRulesFile, WritingAddsItsOwnSectionAndKeepsTheOptions) {
+    writeFile("Pelorin.ini", kDefaultFile);
+    WriteLetterRules("Pelorin.ini", LetterRules{true});
+    EXPECT_EQ(readFile("Pelorin.ini"), std::string(kDefaultFile) + "[Pelorin]\r\nYoAsE=1\r\n");
+    EXPECT_TRUE(ReadLetterRules("Pelorin.ini").yoAsE);
+    EXPECT_EQ(ReadAppearanceSettings("Pelorin.ini"), AppearanceSettings{});
+    WriteLetterRules("Pelorin.ini", LetterRules{false});
+    EXPECT_EQ(readFile("Pelorin.ini"), std::string(kDefaultFile) + "[Pelorin]\r\nYoAsE=0\r\n");
+    EXPECT_FALSE(ReadLetterRules("Pelorin.ini").yoAsE);
 }

@@ -37,14 +37,15 @@ void expectSame(const ComposeResult &a, const ComposeResult &b, const std::strin
 }
 
 // Both engine paths (one-off scan, and with the list's index) against the literal walk.
-void expectAgrees(std::string_view source, const WordList &words) {
+void expectAgrees(std::string_view source, const WordList &words, LetterRules rules = {}) {
     ComposeResult ref, direct, indexed;
-    literal::ComposeWords(source, words, ref);
+    literal::ComposeWords(source, words, ref, rules);
     WordList copy = words; // without an index
-    ComposeWords(source, copy, direct);
+    ComposeWords(source, copy, direct, rules);
     copy.index();
-    ComposeWords(source, copy, indexed);
-    const std::string context = testing::PrintToString(cp1251::toUtf8(source));
+    ComposeWords(source, copy, indexed, rules);
+    const std::string context =
+        testing::PrintToString(cp1251::toUtf8(source)) + (rules.yoAsE ? " yoAsE" : "");
     expectSame(direct, ref, context);
     expectSame(indexed, ref, context);
 }
@@ -99,6 +100,33 @@ TEST(ComposeWords, FiltersChooseWhatIsListedAndWhatTheCountShows) {
     }
 }
 
+// Off, Ё and Е are letters of their own; on, a source letter of either spelling builds
+// either, once.
+TEST(ComposeWords, YoAndYeAreOneLetterOnlyWhenTheRulesSaySo) {
+    const WordList dict = listOf({"ёж", "еж", "ель", "ёлка", "елка", "её", "ее", "жёлоб"});
+    struct Case {
+        const char *source;
+        V off, on;
+    } cases[] = {
+        {"ёж", {"ЁЖ"}, {"ЁЖ", "ЕЖ"}},
+        {"ЕЖ", {"ЕЖ"}, {"ЁЖ", "ЕЖ"}},
+        {"ёлка", {"ЁЛКА"}, {"ЁЛКА", "ЕЛКА"}},
+        {"её", {"ЕЁ"}, {"ЕЁ", "ЕЕ"}},
+        {"ежё", {"ЁЖ", "ЕЖ", "ЕЁ"}, {"ЁЖ", "ЕЖ", "ЕЁ", "ЕЕ"}},
+        {"бложе", {"ЕЖ"}, {"ЁЖ", "ЕЖ", "ЖЁЛОБ"}},
+        {"е", {}, {}}, // one letter is used once either way: neither ЕЁ nor ЕЕ
+        {"ль", {}, {}},
+    };
+    for (const auto &c : cases) {
+        for (const bool on : {false, true}) {
+            ComposeResult r;
+            ComposeWords(cp(c.source), dict, r, LetterRules{on});
+            EXPECT_EQ(found(r), on ? c.on : c.off) << c.source << (on ? " on" : " off");
+            expectAgrees(cp(c.source), dict, LetterRules{on});
+        }
+    }
+}
+
 TEST(ComposeWords, AgreesWithTheLiteralWalkOnRandomLists) {
     const char *alphabet[] = {"а", "б", "е", "ё", "Е", "Ё", "к", "К", "о", " ", "a", "A", "z", "1", "*", "?", "я"};
     std::mt19937 rng(11);
@@ -114,8 +142,11 @@ TEST(ComposeWords, AgreesWithTheLiteralWalkOnRandomLists) {
         const int size = static_cast<int>(rng() % 40);
         for (int i = 0; i < size; ++i)
             dict.append(rng() % 6 == 0 && dict.size() > 1 ? std::string(dict[dict.size() - 1]) : randomWord(6));
-        for (int s = 0; s < 5; ++s)
-            expectAgrees(randomWord(8), dict);
+        for (int s = 0; s < 5; ++s) {
+            const std::string source = randomWord(8);
+            expectAgrees(source, dict);
+            expectAgrees(source, dict, LetterRules{true});
+        }
     }
 }
 
@@ -132,6 +163,9 @@ TEST(ComposeWords, AgreesWithTheLiteralWalkOnTheRealWordForms) {
         if (auto bytes = cp1251::fromUtf8(lemma))
             dict.append(*bytes);
     }
-    for (const char *source : {"электростанция", "Колесо", "абракадабра", "перепрограммирование", "ёж е", "о"})
+    for (const char *source :
+         {"электростанция", "Колесо", "абракадабра", "перепрограммирование", "ёж е", "о"}) {
         expectAgrees(cp(source), dict);
+        expectAgrees(cp(source), dict, LetterRules{true});
+    }
 }

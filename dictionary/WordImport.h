@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dictionary/Dictionary.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Bringing the words of outside word lists into the dictionary: reading such a list, in
+// UTF-8 or in code page 1251, and adding many words in one rewrite of the dictionary file.
+namespace pelorin {
+
+// One line of a word list that is no word the dictionary can take.
+struct ListLineProblem {
+    enum class Kind {
+        NotInCodePage, // a character code page 1251 cannot hold
+        Control,       // a control character (U+0000..U+001F, U+007F..U+009F)
+    };
+    std::size_t line = 0;   // from 1
+    char32_t character = 0; // the first such character of the line
+    Kind kind = Kind::NotInCodePage;
+};
+
+struct ListEntry {
+    std::string word;     // code page 1251 bytes, trimmed, as written in the list
+    std::size_t line = 0; // from 1
+};
+
+struct WordListText {
+    bool utf8 = false; // how the bytes were read
+    std::vector<ListEntry> words;
+    std::vector<ListLineProblem> problems;
+};
+
+// A word list: one word a line, lines ended by LF, CR LF or CR. The bytes are read as UTF-8
+// when they are valid UTF-8 (a byte order mark at the start is skipped), else as code page
+// 1251. Each line is trimmed of blanks, tabs and no-break spaces at both ends; a line left
+// empty is no word and no problem. A line holding a control character, or a character the
+// code page cannot hold, is a problem and gives no word.
+WordListText ReadWordList(std::string_view bytes);
+
+struct AddWordsResult {
+    std::vector<bool> added; // per word given: whether it went into the dictionary
+    std::size_t addedCount = 0;
+    std::size_t duplicates = 0; // words skipped as already there, or given before
+};
+
+// Adds the words, upper-cased, to the list and its files in one step. A word that equals an
+// entry of the list under the locale comparison (case ignored), or a word given before it,
+// is skipped; an empty word is ignored. Each other word goes where AddWordToDictionary would
+// put it, before the first entry that compares greater, and the words that meet at one
+// place stand in their own order; the empty spare slot at the end goes first, as there.
+// Then the dictionary file is rewritten once and the added words are appended to the file
+// of added words in the order given. When no word is added nothing is written.
+//
+// Like AddWordToDictionary: a write error is raised after the list has changed, and an
+// error on the file of added words after the dictionary file has been rewritten.
+AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::string> &words);
+
+} // namespace pelorin

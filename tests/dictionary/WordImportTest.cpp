@@ -1,0 +1,185 @@
+#include "dictionary/WordImport.h"
+#include "platform/InOutError.h"
+#include "platform/LocaleCompare.h"
+#include "tests/crossword/RandomText.h"
+#include "tests/support/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace pelorin;
+using pelorin::test::cp;
+using pelorin::test::readFile;
+using pelorin::test::writeFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+using V = std::vector<std::string>;
+using Kind = ListLineProblem::Kind;
+
+std::vector<std::string> slots(const WordList &l) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < l.size(); ++i)
+        out.emplace_back(l[i]);
+    return out;
+}
+
+Dictionary opened(std::string_view words) {
+    writeFile("Words.txt", words);
+    Dictionary d;
+    OpenDictionary(d);
+    return d;
+}
+
+// "word@line" for each word, "!line:U+XXXX:kind" for each problem.
+V described(const WordListText &list) {
+    V out;
+    for (const ListEntry &w : list.words)
+        out.push_back(w.word + "@" + std::to_string(w.line));
+    for (const ListLineProblem &p : list.problems) {
+        char cpText[16];
+        std::snprintf(cpText, sizeof cpText, "U+%04X", static_cast<unsigned>(p.character));
+        out.push_back("!" + std::to_string(p.line) + ":" + cpText +
+                      (p.kind == Kind::Control ? ":control" : ":code page"));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ReadWordList, LinesTrimmedInEitherEncoding) {
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool utf8;
+        V expected;
+    } cases[] = {
+        {"UTF-8, every line end, blanks, tabs and no-break spaces trimmed",
+         "\xEF\xBB\xBF"
+         "кот\r\n  ёж\t\nдва слова \rпёс\xC2\xA0\n\n \t\nконец",
+         true,
+         {cp("кот") + "@1", cp("ёж") + "@2", cp("два слова") + "@3", cp("пёс") + "@4",
+          cp("конец") + "@7"}},
+        {"code page 1251, detected",
+         cp("кот\r\nёж\r\n"),
+         false,
+         {cp("кот") + "@1", cp("ёж") + "@2"}},
+        {"code page 1251 with its undefined byte, a control character",
+         cp("кот\r\n") + "\x98\r\n",
+         false,
+         {cp("кот") + "@1", "!2:U+0098:control"}},
+        {"characters the code page cannot hold, control characters inside",
+         "caf\xC3\xA9\n\xE6\x97\xA5\nа\tб\nя\x1A\nok\n\xF0\x9F\x98\x80",
+         true,
+         {"ok@5", "!1:U+00E9:code page", "!2:U+65E5:code page", "!3:U+0009:control",
+          "!4:U+001A:control", "!6:U+1F600:code page"}},
+        {"empty", "", true, {}},
+        {"ASCII only", "one\ntwo\n", true, {"one@1", "two@2"}},
+        {"a byte order mark only at the start is skipped",
+         "\xEF\xBB\xBF\n\xEF\xBB\xBFx",
+         true,
+         {"!2:U+FEFF:code page"}},
+    };
+    for (const Case &c : cases) {
+        const WordListText list = ReadWordList(c.bytes);
+        EXPECT_EQ(list.utf8, c.utf8) << c.name;
+        EXPECT_EQ(described(list), c.expected) << c.name;
+    }
+}
+
+TEST(AddWordsToDictionary, OneRewriteWithEveryWordInItsPlace) {
+    Dictionary d = opened(cp("арбуз\r\n\r\nбанан\r\nЯблоко"));
+    const AddWordsResult r = AddWordsToDictionary(
+        d, {cp("яшма"), cp("Банан"), cp("ёж"), cp("еж"), cp("ЁЖ"), "", cp("аист"), cp("яблоко")});
+    EXPECT_EQ(r.added, (std::vector<bool>{true, false, true, true, false, false, true, false}));
+    EXPECT_EQ(r.addedCount, 4u);
+    EXPECT_EQ(r.duplicates, 3u); // БАНАН and ЯБЛОКО are there, ЁЖ was given before; Е and Ё differ
+    const V expected{"",       cp("АИСТ"), cp("арбуз"),  "",        cp("банан"),
+                     cp("ЕЖ"), cp("ЁЖ"),   cp("Яблоко"), cp("ЯШМА")};
+    EXPECT_EQ(slots(d.DictWords), expected);
+    EXPECT_EQ(d.DictLineCount, 8);
+    EXPECT_EQ(readFile("Words.txt"),
+              cp("АИСТ\r\nарбуз\r\n\r\nбанан\r\nЕЖ\r\nЁЖ\r\nЯблоко\r\nЯШМА\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ЯШМА\r\nЁЖ\r\nЕЖ\r\nАИСТ\r\n")); // in the order given
+}
+
+TEST(AddWordsToDictionary, NothingNewWritesNothing) {
+    Dictionary d = opened(cp("кот\r\nток"));
+    const V before = slots(d.DictWords);
+    const AddWordsResult r = AddWordsToDictionary(d, {cp("КОТ"), cp("Ток"), ""});
+    EXPECT_EQ(r.addedCount, 0u);
+    EXPECT_EQ(r.duplicates, 2u);
+    EXPECT_EQ(slots(d.DictWords), before);              // the spare slot too
+    EXPECT_EQ(readFile("Words.txt"), cp("кот\r\nток")); // not rewritten
+    fs::remove("send.txt");
+    EXPECT_NO_THROW(AddWordsToDictionary(d, {}));
+}
+
+// A blank line at the end of the file is an entry like any other: only the spare slot after
+// it gives way.
+TEST(AddWordsToDictionary, KeepsBlankLinesAtTheEnd) {
+    Dictionary d = opened(cp("кот\r\n\r\n"));
+    AddWordsToDictionary(d, {cp("як"), cp("юла")});
+    EXPECT_EQ(readFile("Words.txt"), cp("кот\r\n\r\nЮЛА\r\nЯК\r\n"));
+    EXPECT_EQ(d.DictLineCount, 4);
+}
+
+TEST(AddWordsToDictionary, AWriteErrorComesAfterTheChange) {
+    Dictionary d = opened("b\r\n");
+    fs::remove("send.txt");
+    EXPECT_THROW(AddWordsToDictionary(d, {"a", "c"}), InOutError);
+    EXPECT_EQ(readFile("Words.txt"), "A\r\nb\r\nC\r\n");
+    EXPECT_FALSE(fs::exists("send.txt"));
+}
+
+// Against one insertion after another, on sorted and unsorted lists with blank lines,
+// duplicates and words in any case: the words that are not duplicates by the locale
+// comparison, added one by one in the order given, leave the same files.
+TEST(AddWordsToDictionary, AgreesWithOneInsertionAfterAnother) {
+    test::RandomText random(cp("абвгеёжАБВЕЁ") + "aB -", 1251);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> entries;
+        for (std::size_t n = random.pick(30); n > 0; --n)
+            entries.push_back(random.pick(8) == 0 ? std::string() : random.word(4));
+        if (round % 2 == 0)
+            std::stable_sort(entries.begin(), entries.end(), locale::lessThan);
+        while (!entries.empty() && entries.back().empty())
+            entries.pop_back(); // blank lines at the end: KeepsBlankLinesAtTheEnd
+        std::string file;
+        for (const std::string &e : entries)
+            file += e + "\r\n";
+        std::vector<std::string> words;
+        for (std::size_t n = random.pick(12); n > 0; --n)
+            words.push_back(random.pick(4) == 0 && !entries.empty()
+                                ? entries[random.pick(entries.size())]
+                                : random.word(4));
+
+        fs::remove("send.txt");
+        Dictionary one = opened(file);
+        std::vector<bool> expectedAdded;
+        for (const std::string &w : words) {
+            bool known = w.empty();
+            for (std::size_t i = 1; i < one.DictWords.size() && !known; ++i)
+                known =
+                    !one.DictWords.isEmpty(i) && locale::CompareStringA(one.DictWords[i], w) == 0;
+            expectedAdded.push_back(!known);
+            if (!known)
+                AddWordToDictionary(one, w);
+        }
+        const std::string expectedWords = readFile("Words.txt"),
+                          expectedSend = readFile("send.txt");
+
+        fs::remove("send.txt");
+        Dictionary all = opened(file);
+        const AddWordsResult r = AddWordsToDictionary(all, words);
+        const std::string context = "round " + std::to_string(round);
+        ASSERT_EQ(r.added, expectedAdded) << context;
+        ASSERT_EQ(slots(all.DictWords), slots(one.DictWords)) << context;
+        ASSERT_EQ(all.DictLineCount, one.DictLineCount) << context;
+        if (r.addedCount > 0) {
+            ASSERT_EQ(readFile("Words.txt"), expectedWords) << context;
+            ASSERT_EQ(readFile("send.txt"), expectedSend) << context;
+        }
+    }
+}
