@@ -20,7 +20,7 @@ TEST(ListOrderSetting, ReadFromTheFile) {
         ListOrder order;
     } cases[] = {
         {"[Pelorin]\r\nOrder=Length\r\n", ListOrder::Length},
-        {"[lists]\r\norder = LENGTH\r\n", ListOrder::Length},
+        {"[pelorin]\r\norder = LENGTH\r\n", ListOrder::Length},
         {"[Pelorin]\nOrder=\"length\"\n", ListOrder::Length},
         {"[Pelorin]\r\nOrder=Alphabet\r\n", ListOrder::Alphabet},
         {"[Pelorin]\r\nOrder=Lengths\r\n", ListOrder::Alphabet},
