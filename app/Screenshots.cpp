@@ -2,7 +2,6 @@
 // writes what the display shows of the splash window at each gauge step and of the main
 // window in each mode, as PNG files in OUTDIR. Meant for a virtual display (scripts/screenshots);
 // on a display-less platform the windows are rendered instead of grabbed.
-#include "app/Controls.h"
 #include "app/ListMenus.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
@@ -11,6 +10,7 @@
 #include "editor/dic.h"
 #include "platform/qt/WordListModel.h"
 #include "settings/Unit5.h" // the options dialog
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QApplication>

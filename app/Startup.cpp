@@ -1,14 +1,14 @@
 #include "app/Startup.h"
 
-#include "app/Controls.h"
-#include "app/Fonts.h"
-#include "app/Pictures.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit4.h"
 #include "editor/dic.h"
 #include "platform/qt/Translations.h"
 #include "settings/Unit5.h"
+#include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Pictures.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -68,7 +68,7 @@ int RunPelorin(QApplication &app, const StartupHooks &hooks) {
 
     windows.FrmOptions = std::make_unique<TFrmOptions>();
     windows.Form1->setFrmOptions(windows.FrmOptions.get());
-    windows.FrmOptions->setMainWindow(windows.Form1.get());
+    windows.FrmOptions->setWordBoxes(windows.Form1->wordBoxes());
     showStep(*splash, 2, 1, windows, hooks);
 
     windows.AboutBox = std::make_unique<TAboutBox>();

@@ -1,9 +1,6 @@
 #include "app/Unit1.h"
 
-#include "app/Controls.h"
-#include "app/Fonts.h"
 #include "app/ListMenus.h"
-#include "app/Pictures.h"
 #include "app/Unit2.h"
 #include "editor/dic.h"
 #include "platform/InOutError.h"
@@ -14,6 +11,10 @@
 #include "platform/qt/QtText.h"
 #include "platform/qt/WordListModel.h"
 #include "settings/Unit5.h"
+#include "widgets/Controls.h"
+#include "widgets/DefaultButton.h"
+#include "widgets/Fonts.h"
+#include "widgets/Pictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     setFixedSize(457, menuHeight() + 393);
     move(196, 108);
 
-    m_defaultButtons = {BeginSearch, BtnCross, BitBtn1, GameBtn};
     setDefaultButton(BeginSearch, true);
 
     auto &layout = pelorin::KeyboardLayout::instance();
@@ -131,35 +131,33 @@ void TForm1::showEvent(QShowEvent *event) {
 }
 
 void TForm1::connectHandlers() {
-    auto on = [this](void (TForm1::*handler)()) {
-        return [this, handler] { pelorin::guarded([&] { (this->*handler)(); }); };
-    };
-    connect(Exit1, &QAction::triggered, this, on(&TForm1::Exit1Click));
-    connect(MnuCrs, &QAction::triggered, this, on(&TForm1::MnuCrsClick));
-    connect(MnuMake, &QAction::triggered, this, on(&TForm1::MnuMakeClick));
-    connect(MnuGame, &QAction::triggered, this, on(&TForm1::MnuGameClick));
-    connect(MnuEdit, &QAction::triggered, this, on(&TForm1::MnuEditClick));
-    connect(MnuOptions, &QAction::triggered, this, on(&TForm1::MnuOptionsClick));
-    connect(MnuYoAsE, &QAction::triggered, this, on(&TForm1::MnuYoAsEClick));
-    connect(N5, &QAction::triggered, this, on(&TForm1::N5Click));
+    pelorin::connectGuarded(Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    pelorin::connectGuarded(MnuCrs, &QAction::triggered, this, &TForm1::MnuCrsClick);
+    pelorin::connectGuarded(MnuMake, &QAction::triggered, this, &TForm1::MnuMakeClick);
+    pelorin::connectGuarded(MnuGame, &QAction::triggered, this, &TForm1::MnuGameClick);
+    pelorin::connectGuarded(MnuEdit, &QAction::triggered, this, &TForm1::MnuEditClick);
+    pelorin::connectGuarded(MnuOptions, &QAction::triggered, this, &TForm1::MnuOptionsClick);
+    pelorin::connectGuarded(MnuYoAsE, &QAction::triggered, this, &TForm1::MnuYoAsEClick);
+    pelorin::connectGuarded(N5, &QAction::triggered, this, &TForm1::N5Click);
 
-    connect(ToolButton1, &QToolButton::clicked, this, on(&TForm1::MnuCrsClick));
-    connect(ToolButton2, &QToolButton::clicked, this, on(&TForm1::MnuGameClick));
-    connect(ToolButton3, &QToolButton::clicked, this, on(&TForm1::MnuMakeClick));
-    connect(ToolButton5, &QToolButton::clicked, this, on(&TForm1::ToolButton5Click));
-    connect(ToolButton10, &QToolButton::clicked, this, on(&TForm1::ToolButton10Click));
-    connect(ToolButton7, &QToolButton::clicked, this, on(&TForm1::N5Click));
-    connect(ToolButton9, &QToolButton::clicked, this, on(&TForm1::Exit1Click));
+    pelorin::connectGuarded(ToolButton1, &QToolButton::clicked, this, &TForm1::MnuCrsClick);
+    pelorin::connectGuarded(ToolButton2, &QToolButton::clicked, this, &TForm1::MnuGameClick);
+    pelorin::connectGuarded(ToolButton3, &QToolButton::clicked, this, &TForm1::MnuMakeClick);
+    pelorin::connectGuarded(ToolButton5, &QToolButton::clicked, this, &TForm1::ToolButton5Click);
+    pelorin::connectGuarded(ToolButton10, &QToolButton::clicked, this, &TForm1::ToolButton10Click);
+    pelorin::connectGuarded(ToolButton7, &QToolButton::clicked, this, &TForm1::N5Click);
+    pelorin::connectGuarded(ToolButton9, &QToolButton::clicked, this, &TForm1::Exit1Click);
 
-    connect(BeginSearch, &QPushButton::clicked, this, on(&TForm1::BeginSearchClick));
-    connect(RadioAmountTo, &QRadioButton::clicked, this, on(&TForm1::RadioAmountToClick));
+    pelorin::connectGuarded(BeginSearch, &QPushButton::clicked, this, &TForm1::BeginSearchClick);
+    pelorin::connectGuarded(RadioAmountTo, &QRadioButton::clicked, this,
+                            &TForm1::RadioAmountToClick);
 
-    connect(CrsWrd, &QLineEdit::textChanged, this, on(&TForm1::CrsWrdChange));
-    connect(BtnCross, &QPushButton::clicked, this, on(&TForm1::BtnCrossClick));
+    pelorin::connectGuarded(CrsWrd, &QLineEdit::textChanged, this, &TForm1::CrsWrdChange);
+    pelorin::connectGuarded(BtnCross, &QPushButton::clicked, this, &TForm1::BtnCrossClick);
 
-    connect(BitBtn1, &QPushButton::clicked, this, on(&TForm1::BitBtn1Click));
-    connect(GameBtn, &QPushButton::clicked, this, on(&TForm1::GameBtnClick));
-    connect(GiveUpBtn, &QPushButton::clicked, this, on(&TForm1::GiveUpBtnClick));
+    pelorin::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    pelorin::connectGuarded(GameBtn, &QPushButton::clicked, this, &TForm1::GameBtnClick);
+    pelorin::connectGuarded(GiveUpBtn, &QPushButton::clicked, this, &TForm1::GiveUpBtnClick);
     connectGamePanel();
 }
 
@@ -182,8 +180,7 @@ void TForm1::setSlovarFrm(TSlovarFrm *window) {
 void TForm1::FormCreate() {
     pelorin::KeyboardLayout::instance().activateRussian();
     try {
-        Dict.DictLineCount = pelorin::CountDictionaryLines(Dict);
-        pelorin::LoadDictionary(Dict);
+        pelorin::ReadDictionary(Dict);
         MnuMake->setEnabled(false);
         ToolButton3->setEnabled(MnuMake->isEnabled());
         ApplyStartupSettings();
@@ -438,23 +435,6 @@ bool TForm1::isMenuShortcut(const QKeyEvent &key) const {
     return false;
 }
 
-bool TForm1::pressDefaultButton(QWidget *focused) {
-    // A focused push button is the one Enter presses; elsewhere the mode's default button
-    // does, the first of them that could take the focus.
-    if (auto *focusedButton = qobject_cast<QPushButton *>(focused)) {
-        if (focusedButton->isEnabled())
-            focusedButton->click();
-        return true;
-    }
-    for (QPushButton *b : m_defaultButtons) {
-        if (isDefaultButton(b) && b->isEnabled() && b->isVisibleTo(this)) {
-            b->click();
-            return true;
-        }
-    }
-    return false;
-}
-
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
@@ -479,8 +459,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
 
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (pressDefaultButton(widget)) {
+    if (pelorin::isPlainEnter(*key)) {
+        // Elsewhere than on a button, the mode's default button: the first of them that
+        // could take the focus.
+        if (pelorin::pressDefaultButton(widget, {BeginSearch, BtnCross, BitBtn1, GameBtn})) {
             key->accept();
             return true;
         }

@@ -6,8 +6,8 @@
 #include "dictionary/WordList.h"
 #include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
-#include "settings/AppearanceSettings.h" // appearance settings
-
+#include "settings/AppearanceSettings.h"
+#include "settings/AppearanceView.h"
 #include "wordmaking/ComposeWords.h"
 
 #include <QMainWindow>
@@ -64,6 +64,9 @@ public:
     void setFrmOptions(TFrmOptions *window) { m_frmOptions = window; }
     void setAboutBox(TAboutBox *window) { m_aboutBox = window; }
 
+    // The six word boxes the appearance settings style (settings/AppearanceView.h).
+    pelorin::WordBoxes wordBoxes() const;
+
     // True once FormCreate has asked the program to end (the dictionary was missing); the
     // start-up honours it when it would start the message loop.
     bool terminateRequested() const { return m_terminateRequested; }
@@ -87,7 +90,7 @@ public:
     void ToolButton10Click();
     void MnuEditClick();
     void MnuOptionsClick();
-    void MnuYoAsEClick(); // settings/LetterRulesItem.cpp
+    void MnuYoAsEClick(); // settings/MainWindowSettings.cpp
     void N5Click();
     void Exit1Click();
 
@@ -239,7 +242,7 @@ private:
     void buildStatusBar(QWidget *client);
     void connectHandlers();
     // The settings step of FormCreate: reads the settings file and applies it to the word
-    // boxes (settings/).
+    // boxes (settings/MainWindowSettings.cpp).
     void ApplyStartupSettings();
     // The letter rules from the settings file, shown by MnuYoAsE's check.
     void ReadLetterSettings();
@@ -254,10 +257,8 @@ private:
     // Keyboard handling of the window: menu shortcuts before the focused control, Enter for
     // the default button, Esc for the cancel button.
     bool isMenuShortcut(const QKeyEvent &key) const;
-    bool pressDefaultButton(QWidget *focused);
 
     QWidget *m_client = nullptr;
-    std::vector<QPushButton *> m_defaultButtons;
     std::vector<QAction *> m_shortcutActions;
     TSlovarFrm *m_slovarFrm = nullptr;
     TFrmOptions *m_frmOptions = nullptr;

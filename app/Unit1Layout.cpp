@@ -2,13 +2,14 @@
 // never scaled; the client area (below the menu) is 457 x 393 in the narrow window.
 #include "app/Unit1.h"
 
-#include "app/Controls.h"
-#include "app/Fonts.h"
-#include "app/Pictures.h"
 #include "crossword/WildMatch.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/WordListModel.h"
+#include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Labels.h"
+#include "widgets/Pictures.h"
 
 #include <QAction>
 #include <QFrame>
@@ -26,7 +27,9 @@
 #include <tuple>
 #include <utility>
 
+using pelorin::label;
 using pelorin::pixelFont;
+using pelorin::setTextColor;
 
 namespace {
 
@@ -35,14 +38,6 @@ const QColor kLime(0, 255, 0);
 const QColor kFuchsia(255, 0, 255);
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
-
-// Text colour of a control and, through Qt's palette inheritance, of the children that do
-// not set their own.
-void setTextColor(QWidget *w, const QColor &c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
 
 void setEditColors(QWidget *w, const QColor &text, const QColor &base) {
     QPalette pal = w->palette();
@@ -78,14 +73,6 @@ protected:
         p.drawLine(x + 1, 3, x + 1, height() - 4);
     }
 };
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
 
 } // namespace
 
@@ -285,13 +272,9 @@ void TForm1::buildCrosswordPanel(QWidget *client) {
     auto embossed = [&](const char *lowerName, const char *upperName, const QString &text, int x,
                         int y, const QColor &upperColor) {
         // The lower label, in the highlight colour, lies one pixel up and left of the upper.
-        QLabel *lower = label(Panel1, lowerName, text, x - 1, y - 1);
-        lower->setFont(captionPair);
-        lower->adjustSize();
+        QLabel *lower = label(Panel1, lowerName, text, captionPair, x - 1, y - 1);
         setTextColor(lower, highlight);
-        QLabel *upper = label(Panel1, upperName, text, x, y);
-        upper->setFont(captionPair);
-        upper->adjustSize();
+        QLabel *upper = label(Panel1, upperName, text, captionPair, x, y);
         setTextColor(upper, upperColor);
         return std::pair{upper, lower};
     };
@@ -319,14 +302,8 @@ void TForm1::buildCrosswordPanel(QWidget *client) {
     pelorin::acceptOnlyCp1251(CrsWrd);
 
     const QFont plain = pelorin::windowFont();
-    auto plainLabel = [&](const char *name, const QString &text, int x, int y) {
-        QLabel *l = label(CrsFrm, name, text, x, y);
-        l->setFont(plain);
-        l->adjustSize();
-        return l;
-    };
-    Label4 = plainLabel("Label4", QStringLiteral("Количество букв:"), 8, 152);
-    Lblnum = plainLabel("Lblnum", QStringLiteral("0"), 120, 152);
+    Label4 = label(CrsFrm, "Label4", QStringLiteral("Количество букв:"), plain, 8, 152);
+    Lblnum = label(CrsFrm, "Lblnum", QStringLiteral("0"), plain, 120, 152);
     Lblnum->setMinimumWidth(40);
 
     Bevel5 = named(new TBevel(TBevel::Shape::Box, TBevel::Style::Raised, CrsFrm), "Bevel5", 8, 184,

@@ -1,9 +1,10 @@
 #include "app/Unit2.h"
 
-#include "app/Fonts.h"
-#include "app/Pictures.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
+#include "widgets/Fonts.h"
+#include "widgets/Labels.h"
+#include "widgets/Pictures.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -31,33 +32,19 @@ const QString TAboutBox::AuthorMail = QStringLiteral("mailto:\"Pelorin\" <") +
 // to: its link opens the dictionary's page.
 const QString TAboutBox::DictionaryPageUrl = QStringLiteral("http://opencorpora.org/dict.php");
 
+using pelorin::label;
+using pelorin::setTextColor;
+
 namespace {
 
 const QColor kLinkBlue(0, 0, 255);
 const QColor kLinkAqua(0, 255, 255);
 
-void setTextColor(QWidget *w, const QColor &c) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    w->setPalette(pal);
-}
-
-// A label at its place, at least as large as designed and never cutting its text.
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font, int x,
-              int y, int w, int h) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setFont(font);
-    const QSize hint = l->sizeHint();
-    l->setGeometry(x, y, std::max(w, hint.width()), std::max(h, hint.height()));
-    return l;
-}
-
 QLabel *linkLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int w,
                   int h) {
     QFont font = pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 12);
     font.setUnderline(true);
-    QLabel *l = label(parent, name, text, font, x, y, w, h);
+    QLabel *l = label(parent, name, text, font, x, y, {w, h});
     setTextColor(l, kLinkBlue);
     l->setCursor(Qt::PointingHandCursor);
     l->setMouseTracking(true);
@@ -145,16 +132,16 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
     Image1->setPixmap(banner());
 
     Version = label(GroupBox1, "Version", QStringLiteral("Версия: 4.0.2"), pelorin::windowFont(),
-                    104, 80, 67, 13);
+                    104, 80, {67, 13});
 
     const QFont twelve = pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 12);
     Label1 = label(GroupBox1, "Label1", QStringLiteral("Автор: проект Pelorin"), twelve, 16, 104,
-                   140, 13);
+                   {140, 13});
     setTextColor(Label1, Qt::black);
     LblEmail = linkLabel(GroupBox1, "LblEmail", QStringLiteral("e-mail"), 176, 104, 27, 13);
     LblHomePage = linkLabel(GroupBox1, "LblHomePage", QStringLiteral("HomePage"), 232, 104, 53, 13);
     LblDictionary = label(GroupBox1, "LblDictionary", QStringLiteral("Словарь: OpenCorpora"),
-                          twelve, 16, 128, 146, 13);
+                          twelve, 16, 128, {146, 13});
     LblEmailDic = linkLabel(GroupBox1, "LblEmailDic", QStringLiteral("сайт"), 176, 128, 27, 13);
 
     Panel1 = new QFrame(GroupBox1);

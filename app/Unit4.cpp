@@ -1,8 +1,8 @@
 #include "app/Unit4.h"
 
-#include "app/Controls.h"
-#include "app/Fonts.h"
-#include "app/Pictures.h"
+#include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Pictures.h"
 
 #include <QGuiApplication>
 #include <QLabel>

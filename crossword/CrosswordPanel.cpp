@@ -1,10 +1,10 @@
 // The crossword panel of the main window: the live preview of the pattern and the search.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "crossword/WildMatch.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WordListModel.h"
+#include "widgets/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -113,9 +113,13 @@ void EnsureSendFile(const Dictionary &dict) {
     }
 }
 
-void OpenDictionary(Dictionary &dict) {
+void ReadDictionary(Dictionary &dict) {
     dict.DictLineCount = CountDictionaryLines(dict);
     LoadDictionary(dict);
+}
+
+void OpenDictionary(Dictionary &dict) {
+    ReadDictionary(dict);
     EnsureSendFile(dict);
 }
 

@@ -58,7 +58,12 @@ void WriteDictionaryFiles(Dictionary &dict, const textfile::WriteLock &lock,
 // again under the folder's lock, so a file that another writer has just created stays).
 void EnsureSendFile(const Dictionary &dict);
 
-// The start-up's sequence: count, load, then EnsureSendFile.
+// Reads the dictionary file as the start-up reads it: counts its lines, then loads it, so that
+// DictWords holds every line and the spare slot after them. What the program, pelorin-cli and
+// the benchmarks read a dictionary with.
+void ReadDictionary(Dictionary &dict);
+
+// The start-up's sequence: ReadDictionary, then EnsureSendFile.
 void OpenDictionary(Dictionary &dict);
 
 } // namespace pelorin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Controls.h"
+#include "widgets/Controls.h"
 
 #include <QIcon>
 #include <QPushButton>

@@ -1,14 +1,15 @@
 #include "editor/dic.h"
 
-#include "app/Controls.h"
-#include "app/Fonts.h"
-#include "app/Pictures.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorGridModel.h"
 #include "platform/LocaleCompare.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Controls.h"
+#include "widgets/DefaultButton.h"
+#include "widgets/Fonts.h"
+#include "widgets/Pictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,14 +90,11 @@ const EditorDocument &TSlovarFrm::document() const {
 }
 
 void TSlovarFrm::connectHandlers() {
-    auto on = [this](void (TSlovarFrm::*handler)()) {
-        return [this, handler] { pelorin::guarded([&] { (this->*handler)(); }); };
-    };
-    connect(Addbutton, &QPushButton::clicked, this, on(&TSlovarFrm::AddbuttonClick));
-    connect(FindButton, &QPushButton::clicked, this, on(&TSlovarFrm::FindButtonClick));
-    connect(DelButton, &QPushButton::clicked, this, on(&TSlovarFrm::DelButtonClick));
-    connect(SaveButton, &QPushButton::clicked, this, on(&TSlovarFrm::SaveButtonClick));
-    connect(BitBtn1, &QPushButton::clicked, this, on(&TSlovarFrm::BitBtn1Click));
+    pelorin::connectGuarded(Addbutton, &QPushButton::clicked, this, &TSlovarFrm::AddbuttonClick);
+    pelorin::connectGuarded(FindButton, &QPushButton::clicked, this, &TSlovarFrm::FindButtonClick);
+    pelorin::connectGuarded(DelButton, &QPushButton::clicked, this, &TSlovarFrm::DelButtonClick);
+    pelorin::connectGuarded(SaveButton, &QPushButton::clicked, this, &TSlovarFrm::SaveButtonClick);
+    pelorin::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TSlovarFrm::BitBtn1Click);
     connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current, const QModelIndex &) {
                 if (m_changing || !current.isValid())
@@ -334,13 +332,11 @@ void TSlovarFrm::GridSelectCell(int, int ARow) {
 void TSlovarFrm::newwordEnter() {
     FindButton->setDefault(false);
     Addbutton->setDefault(true);
-    m_defaultButton = Addbutton;
 }
 
 void TSlovarFrm::FindWordEnter() {
     Addbutton->setDefault(false);
     FindButton->setDefault(true);
-    m_defaultButton = FindButton;
 }
 
 // --- the grid and the keyboard ---
@@ -383,18 +379,6 @@ void TSlovarFrm::setCommandsAvailable(bool available) {
         b->setEnabled(available);
 }
 
-bool TSlovarFrm::pressDefaultButton(QObject *focused) {
-    // A focused button is the one Enter presses; in the edits and the grid, the default
-    // button, once there is one.
-    QPushButton *button = qobject_cast<QPushButton *>(focused);
-    if (!button)
-        button = m_defaultButton;
-    if (!button || !button->isEnabled())
-        return false;
-    button->click();
-    return true;
-}
-
 bool TSlovarFrm::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::FocusIn:
@@ -410,9 +394,10 @@ bool TSlovarFrm::eventFilter(QObject *watched, QEvent *event) {
             if (key->key() == Qt::Key_Delete)
                 return true;
         }
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            pressDefaultButton(watched);
+        // Enter is the window's in the edits and the grid too: it presses the default
+        // button, once the edits have made one, or nothing.
+        if (pelorin::isPlainEnter(*key)) {
+            pelorin::pressDefaultButton(watched, {Addbutton, FindButton});
             return true;
         }
         break;

@@ -124,10 +124,8 @@ private:
     void showCurrentWord();
     // Add, delete and find work only on lists that were created.
     void setCommandsAvailable(bool available);
-    bool pressDefaultButton(QObject *focused);
 
     pelorin::editor::EditorGridModel *m_grid = nullptr;
-    QPushButton *m_defaultButton = nullptr;
     // The program is ending: the window closes without its question.
     bool m_programEnding = false;
     // A change of the lists is under way; the grid's own moves of the current cell during

@@ -1,13 +1,13 @@
 // The fixed layout of the dictionary editor: places and sizes in pixels relative to the
 // parent, never scaled; the client area is 455 x 363.
-#include "app/Controls.h"
-#include "app/Fonts.h"
-#include "app/Pictures.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorGridModel.h"
 #include "editor/dic.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"
+#include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Pictures.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -105,7 +105,8 @@ void TSlovarFrm::buildControls() {
         named(new QPushButton(QStringLiteral("Выход"), GroupBox1), "BitBtn1", 349, 297, 98, 38);
     BitBtn1->setToolTip(QStringLiteral("Выход - он и в Африке выход ;-)"));
 
-    // Neither button presses on Enter by itself: the window decides (see pressDefaultButton).
+    // Neither button presses on Enter by itself: the window decides (see
+    // pelorin::pressDefaultButton).
     for (QPushButton *b : {Addbutton, FindButton, static_cast<QPushButton *>(DelButton), BitBtn1}) {
         b->setAutoDefault(false);
         b->setDefault(false);

@@ -1,11 +1,11 @@
 // The game panel of the main window: starting a game on a source word, the player's turns
 // with the computer's answers, the end of a game and giving up.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Controls.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,14 +1,11 @@
 #include "settings/AppearanceView.h"
 
-#include "app/Unit1.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QLineEdit>
-#include <QListView>
 #include <QPalette>
-#include <QPlainTextEdit>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -95,25 +92,25 @@ void setCaptionColor(QWidget *widget, std::int32_t value) {
     widget->setPalette(pal);
 }
 
-void applyAppearance(TForm1 &form, const AppearanceSettings &s) {
+void applyAppearance(const WordBoxes &boxes, const AppearanceSettings &s) {
     const std::array<std::pair<QWidget *, std::int32_t>, 6> backgrounds{{
-        {form.ListWord, s.RVColor},
-        {form.WordContainer, s.RVColor},
-        {form.TxtRes, s.RESColor},
-        {form.WordGame, s.RESColor},
-        {form.GameTxt, s.GameColor},
-        {form.GameWords, s.GameColor},
+        {boxes.ListWord, s.RVColor},
+        {boxes.WordContainer, s.RVColor},
+        {boxes.TxtRes, s.RESColor},
+        {boxes.WordGame, s.RESColor},
+        {boxes.GameTxt, s.GameColor},
+        {boxes.GameWords, s.GameColor},
     }};
     for (const auto &[box, value] : backgrounds)
         setColors(box, QPalette::Base, colorOf(value));
 
     const std::array<std::pair<QWidget *, std::int32_t>, 6> texts{{
-        {form.ListWord, s.RVFont},
-        {form.WordContainer, s.RVFont},
-        {form.TxtRes, s.RESFont},
-        {form.WordGame, s.RESFont},
-        {form.GameTxt, s.GameFont},
-        {form.GameWords, s.GameFont},
+        {boxes.ListWord, s.RVFont},
+        {boxes.WordContainer, s.RVFont},
+        {boxes.TxtRes, s.RESFont},
+        {boxes.WordGame, s.RESFont},
+        {boxes.GameTxt, s.GameFont},
+        {boxes.GameWords, s.GameFont},
     }};
     for (const auto &[box, value] : texts)
         setColors(box, QPalette::Text, colorOf(value));
@@ -121,10 +118,8 @@ void applyAppearance(TForm1 &form, const AppearanceSettings &s) {
     if (s.FontName.empty())
         return;
     const QString family = toQString(s.FontName);
-    for (QWidget *box :
-         {static_cast<QWidget *>(form.ListWord), static_cast<QWidget *>(form.WordContainer),
-          static_cast<QWidget *>(form.TxtRes), static_cast<QWidget *>(form.WordGame),
-          static_cast<QWidget *>(form.GameTxt), static_cast<QWidget *>(form.GameWords)})
+    for (QWidget *box : {boxes.ListWord, boxes.WordContainer, boxes.TxtRes, boxes.WordGame,
+                         boxes.GameTxt, boxes.GameWords})
         setFamily(box, family);
 }
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 class QWidget;
-class TForm1;
 
 // Where the appearance settings meet the widgets.
 namespace pelorin {
@@ -22,11 +21,21 @@ std::int32_t colorValueOf(const QColor &color);
 // Sets the text colour (the text of a button or a label) of `widget` to `value`.
 void setCaptionColor(QWidget *widget, std::int32_t value);
 
-// Applies the seven values to the main window's six word boxes: first every background,
-// then every text colour, then every typeface (an empty typeface name changes none).
+// The main window's six word boxes, which the appearance settings style.
+struct WordBoxes {
+    QWidget *ListWord = nullptr;
+    QWidget *WordContainer = nullptr;
+    QWidget *TxtRes = nullptr;
+    QWidget *WordGame = nullptr;
+    QWidget *GameTxt = nullptr;
+    QWidget *GameWords = nullptr;
+};
+
+// Applies the seven values to the six word boxes: first every background, then every text
+// colour, then every typeface (an empty typeface name changes none).
 //   ListWord, WordContainer: RVColor, RVFont;  TxtRes, WordGame: RESColor, RESFont;
 //   GameTxt, GameWords: GameColor, GameFont.
-void applyAppearance(TForm1 &form, const AppearanceSettings &settings);
+void applyAppearance(const WordBoxes &boxes, const AppearanceSettings &settings);
 
 // The names of the fonts installed for the screen, in alphabetical order: the font
 // families that code page 1251 can name (the settings file could not hold the others), each

@@ -1,6 +1,7 @@
 #include "settings/ListSettings.h"
 
 #include "settings/ProfileFile.h"
+#include "settings/ProgramSection.h"
 
 namespace pelorin {
 namespace {
@@ -24,13 +25,13 @@ bool sameLetters(std::string_view a, std::string_view b) {
 
 ListOrder ReadListOrder(const std::filesystem::path &file) {
     const profile::IniFile ini(file);
-    const std::string value = ini.readString(kListsSection, kOrderKey, kAlphabet);
+    const std::string value = ini.readString(kProgramSection, kOrderKey, kAlphabet);
     return sameLetters(value, kLength) ? ListOrder::Length : ListOrder::Alphabet;
 }
 
 void WriteListOrder(const std::filesystem::path &file, ListOrder order) {
     const profile::IniFile ini(file);
-    ini.writeString(kListsSection, kOrderKey, order == ListOrder::Length ? kLength : kAlphabet);
+    ini.writeString(kProgramSection, kOrderKey, order == ListOrder::Length ? kLength : kAlphabet);
 }
 
 } // namespace pelorin

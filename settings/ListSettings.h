@@ -6,17 +6,14 @@
 
 namespace pelorin {
 
-// The settings of the word lists, kept in the settings file in a section of their own,
-// "Pelorin", so that the section "Options" and its keys stay exactly as the options dialog
-// writes them:
+// The settings of the word lists, kept in the settings file in the program's own section
+// (settings/ProgramSection.h):
 //
 //     [Pelorin]
 //     Order=Length
 //
 // "Order" is "Alphabet" (the default) or "Length", in any letter case; any other value,
 // and a missing key, section or file, read as "Alphabet".
-inline constexpr const char *kListsSection = "Pelorin";
-
 ListOrder ReadListOrder(const std::filesystem::path &file);
 
 // Writes the one key, keeping every other byte of the file; fails with

@@ -1,13 +1,12 @@
 #include "settings/Unit5.h"
 
-#include "app/Controls.h"
-#include "app/Fonts.h"
-#include "app/Pictures.h"
-#include "app/Unit1.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "settings/AppearanceView.h"
+#include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Pictures.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -99,15 +98,12 @@ TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
     for (QPushButton *b : {rvclr, resclr, Gameclr, RVFNT, RESFNT, GAMEFNT})
         fitCaption(b);
 
-    auto on = [this](void (TFrmOptions::*handler)()) {
-        return [this, handler] { pelorin::guarded([&] { (this->*handler)(); }); };
-    };
-    connect(rvclr, &QPushButton::clicked, this, on(&TFrmOptions::rvclrClick));
-    connect(resclr, &QPushButton::clicked, this, on(&TFrmOptions::resclrClick));
-    connect(Gameclr, &QPushButton::clicked, this, on(&TFrmOptions::GameclrClick));
-    connect(RVFNT, &QPushButton::clicked, this, on(&TFrmOptions::RVFNTClick));
-    connect(RESFNT, &QPushButton::clicked, this, on(&TFrmOptions::RESFNTClick));
-    connect(GAMEFNT, &QPushButton::clicked, this, on(&TFrmOptions::GAMEFNTClick));
+    pelorin::connectGuarded(rvclr, &QPushButton::clicked, this, &TFrmOptions::rvclrClick);
+    pelorin::connectGuarded(resclr, &QPushButton::clicked, this, &TFrmOptions::resclrClick);
+    pelorin::connectGuarded(Gameclr, &QPushButton::clicked, this, &TFrmOptions::GameclrClick);
+    pelorin::connectGuarded(RVFNT, &QPushButton::clicked, this, &TFrmOptions::RVFNTClick);
+    pelorin::connectGuarded(RESFNT, &QPushButton::clicked, this, &TFrmOptions::RESFNTClick);
+    pelorin::connectGuarded(GAMEFNT, &QPushButton::clicked, this, &TFrmOptions::GAMEFNTClick);
     // "ОК" closes the dialog with the result OK also when writing the file failed: the error
     // report comes first, over the dialog, then the dialog closes.
     connect(OkBtn, &QPushButton::clicked, this, [this] {
@@ -183,12 +179,6 @@ void TFrmOptions::OkBtnClick() {
                                   ? std::string()
                                   : pelorin::toCp1251Lossless(FontPicker->currentText());
     pelorin::WriteAppearanceSettings(pelorin::settingsFilePath(), DialogSettings);
-    if (m_form)
-        pelorin::applyAppearance(*m_form, DialogSettings);
-}
-
-// The settings step of the main window's creation, after the dictionary has been loaded.
-void TForm1::ApplyStartupSettings() {
-    AppearanceSettings = pelorin::ReadAppearanceSettings(pelorin::settingsFilePath());
-    pelorin::applyAppearance(*this, AppearanceSettings);
+    if (m_wordBoxes)
+        pelorin::applyAppearance(*m_wordBoxes, DialogSettings);
 }

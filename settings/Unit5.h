@@ -1,16 +1,17 @@
 #pragma once
 
 #include "settings/AppearanceSettings.h"
+#include "settings/AppearanceView.h"
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class TBevel;
-class TForm1;
 
 // The system's colour dialog as a component: it opens on its current colour and keeps the
 // colour confirmed with OK as its new current colour; a cancel leaves it as it was.
@@ -33,8 +34,11 @@ class TFrmOptions : public QDialog {
 public:
     explicit TFrmOptions(QWidget *parent = nullptr);
 
-    // The window whose word boxes "ОК" changes.
-    void setMainWindow(TForm1 *form) { m_form = form; }
+    // The word boxes "ОК" changes: the main window's (TForm1::wordBoxes()); none until set.
+    void setWordBoxes(const pelorin::WordBoxes &boxes) { m_wordBoxes = boxes; }
+    template <typename MainWindow> void setMainWindow(MainWindow *form) {
+        setWordBoxes(form->wordBoxes());
+    }
 
     // --- handlers ---
     void FormShow();
@@ -74,5 +78,5 @@ private:
     // whether confirmed or not, becomes `value` and the button's caption colour.
     void chooseColor(std::int32_t &value, QPushButton *button);
 
-    TForm1 *m_form = nullptr;
+    std::optional<pelorin::WordBoxes> m_wordBoxes;
 };

@@ -1,9 +1,9 @@
 // The word-making panel of the main window: the search and its filters.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/WordListModel.h"
+#include "widgets/Controls.h"
 
 #include <QLabel>
 #include <QLineEdit>

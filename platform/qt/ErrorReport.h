@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <exception>
 #include <utility>
@@ -23,6 +24,15 @@ template <typename F> void guarded(F &&handler) noexcept {
     } catch (...) {
         showErrorReport(QStringLiteral("Неизвестная ошибка"));
     }
+}
+
+// Connects `signal` of `sender` to `handler` of `receiver` through guarded(): the one way a
+// window's handler is connected.
+template <typename Sender, typename Signal, typename Receiver>
+QMetaObject::Connection connectGuarded(const Sender *sender, Signal signal, Receiver *receiver,
+                                       void (Receiver::*handler)()) {
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, handler] { guarded([&] { (receiver->*handler)(); }); });
 }
 
 } // namespace pelorin

@@ -3,7 +3,6 @@
 // than 100 000 words, every word found. Skipped when the list has not been built (target
 // pelorin-forms). The timings are printed; they are measured, not asserted, since they
 // depend on the machine and the build.
-#include "app/Controls.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "app/Unit4.h"
@@ -11,6 +10,7 @@
 #include "platform/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // The "Е и Ё — одна буква" item of the main window: where it stands, what it changes in the
 // three searches, and how the settings file keeps it.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QFile>

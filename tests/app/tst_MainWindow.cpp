@@ -1,8 +1,6 @@
 // The main window as a user drives it: the three modes, the widening for the game, the
 // keyboard (default and cancel buttons, menu shortcuts, Tab, access keys) and the commands
 // that open other windows or end the program.
-#include "app/Controls.h"
-#include "app/Fonts.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "editor/dic.h"
@@ -10,6 +8,8 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
+#include "widgets/Fonts.h"
 
 #include <QAction>
 #include <QApplication>

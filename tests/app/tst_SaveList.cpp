@@ -1,10 +1,10 @@
 // Saving the shown word list and the player's words through the save dialog.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "platform/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 // The program's start-up as a user meets it: with and without the dictionary, with and
 // without the file of added words.
-#include "app/Controls.h"
 #include "app/Startup.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
@@ -10,6 +9,7 @@
 #include "settings/Unit5.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The word-making panel: typing a source word, choosing a filter, searching, and what the
 // list, the count, the progress bar and the beep then show.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "platform/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,5 @@
 // The crossword panel: typing a pattern, its preview and letter count, the search, and what
 // the list, the count, the progress bar, the message and the beep then show.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "crossword/WildMatch.h"
 #include "platform/qt/KeyboardLayout.h"
@@ -8,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,6 @@
 // word, and finding, adding and deleting a word and saving work on it. Skipped when the
 // list has not been built (target pelorin-forms). The timings are printed; they are
 // measured, not asserted, since they depend on the machine and the build.
-#include "app/Controls.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorDocument.h"
 #include "editor/dic.h"
@@ -10,6 +9,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
 
 #include <QElapsedTimer>
 #include <QFile>

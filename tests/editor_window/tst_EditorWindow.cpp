@@ -1,6 +1,5 @@
 // The dictionary editor as a user meets it: showing the dictionary, adding, deleting,
 // finding and saving words, and leaving with and without unsaved changes.
-#include "app/Controls.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorDocument.h"
 #include "editor/dic.h"
@@ -10,6 +9,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

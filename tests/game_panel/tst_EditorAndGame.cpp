@@ -1,6 +1,5 @@
 // The game and the open dictionary editor, the two windows that write the dictionary's
 // files: in either order no word is lost, and each window shows what the other wrote.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "editor/EditorControls.h"
 #include "editor/EditorDocument.h"
@@ -10,6 +9,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,13 +1,13 @@
 // The word game as a player drives it: starting on a source word, turns that are accepted or
 // refused, unknown words, the end of a game, giving up, the difficulty, leaving game mode, and
 // what a file that cannot be read or written does to a game.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "platform/Random.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
 #include "tests/support/ScriptedRandom.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QLabel>

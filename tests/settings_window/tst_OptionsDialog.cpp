@@ -1,13 +1,13 @@
 // The options dialog and the settings file as a user meets them: a first start without the
 // file, choosing colours and a typeface, "ОК" and "Отмена", a file edited by hand, and a
 // file that cannot be written.
-#include "app/Controls.h"
 #include "app/Unit1.h"
 #include "settings/AppearanceView.h"
 #include "settings/Unit5.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/settings/DefaultSettingsFile.h"
+#include "widgets/Controls.h"
 
 #include <QAction>
 #include <QApplication>
