@@ -1,9 +1,9 @@
 #include "app/ListMenus.h"
 
 #include "app/Unit1.h"
+#include "dictionary/qt/WordListModel.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/WordListModel.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/ListSettings.h"
 

@@ -7,8 +7,8 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h" // the about box
 #include "app/Unit4.h"
+#include "dictionary/qt/WordListModel.h"
 #include "editor/dic.h"
-#include "platform/qt/WordListModel.h"
 #include "settings/Unit5.h" // the options dialog
 #include "widgets/Controls.h"
 

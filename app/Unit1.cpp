@@ -2,6 +2,7 @@
 
 #include "app/ListMenus.h"
 #include "app/Unit2.h"
+#include "dictionary/qt/WordListModel.h"
 #include "editor/dic.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
@@ -9,7 +10,6 @@
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/WordListModel.h"
 #include "settings/Unit5.h"
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
@@ -212,23 +212,36 @@ bool TForm1::isDefaultButton(const QPushButton *button) const {
     return button && button->isDefault();
 }
 
-void TForm1::MnuMakeClick() {
-    MnuGame->setEnabled(false);
+// The result list emptied, and its count "0", painted at once: a search or a mode switch
+// that follows runs without handling events.
+void TForm1::clearResultList() {
     ListWordItems->clear();
     ListWord->repaint();
     Status->setPanelText(1, QStringLiteral("0"));
     Status->repaint();
+}
+
+// The first steps of the two list modes, up to their panels: the game's items off while the
+// window narrows, the result list in place of the computer's words, the mode items with
+// `mode` off, the save hint, and `defaultButton` as the default button.
+void TForm1::enterListMode(const QAction *mode, const QPushButton *defaultButton) {
+    MnuGame->setEnabled(false);
+    clearResultList();
     SwitchGameLayout(QStringLiteral("decrice"));
     WordContainer->hide();
     ListWord->show();
     MnuGame->setEnabled(true);
-    MnuMake->setEnabled(false);
-    MnuCrs->setEnabled(true);
+    MnuMake->setEnabled(mode != MnuMake);
+    MnuCrs->setEnabled(mode != MnuCrs);
     mirrorModeButtons();
     ToolButton5->setToolTip(QStringLiteral("Сохранить готовые слова"));
     setDefaultButton(GameBtn, false);
-    setDefaultButton(BeginSearch, true);
-    setDefaultButton(BtnCross, false);
+    setDefaultButton(BeginSearch, defaultButton == BeginSearch);
+    setDefaultButton(BtnCross, defaultButton == BtnCross);
+}
+
+void TForm1::MnuMakeClick() {
+    enterListMode(MnuMake, BeginSearch);
     TxtRes->clear();
     WordContainer->clear();
     SourseWord->show();
@@ -240,22 +253,7 @@ void TForm1::MnuMakeClick() {
 }
 
 void TForm1::MnuCrsClick() {
-    MnuGame->setEnabled(false);
-    ListWordItems->clear();
-    ListWord->repaint();
-    Status->setPanelText(1, QStringLiteral("0"));
-    Status->repaint();
-    SwitchGameLayout(QStringLiteral("decrice"));
-    WordContainer->hide();
-    ListWord->show();
-    MnuGame->setEnabled(true);
-    MnuMake->setEnabled(true);
-    MnuCrs->setEnabled(false);
-    mirrorModeButtons();
-    ToolButton5->setToolTip(QStringLiteral("Сохранить готовые слова"));
-    setDefaultButton(GameBtn, false);
-    setDefaultButton(BeginSearch, false);
-    setDefaultButton(BtnCross, true);
+    enterListMode(MnuCrs, BtnCross);
     CrsWrd->clear(); // the pattern-change handling follows through textChanged
     cross->clearPanels();
     WordContainer->clear();
@@ -270,10 +268,7 @@ void TForm1::MnuCrsClick() {
 void TForm1::MnuGameClick() {
     WordContainer->clear();
     GameGroup->setEnabled(false);
-    ListWordItems->clear();
-    ListWord->repaint();
-    Status->setPanelText(1, QStringLiteral("0"));
-    Status->repaint();
+    clearResultList();
     SwitchGameLayout(QStringLiteral("Increse"));
     WordContainer->show();
     ListWord->hide();

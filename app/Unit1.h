@@ -250,6 +250,8 @@ private:
     int menuHeight() const;
     void setOuterWidth(int outer);
     void mirrorModeButtons();
+    void clearResultList();
+    void enterListMode(const QAction *mode, const QPushButton *defaultButton);
     void setDefaultButton(QPushButton *button, bool on);
     void saveLines(const std::vector<std::string> &lines, int filterIndex = 1);
     std::vector<std::string> memoLines(const QPlainTextEdit *memo) const;

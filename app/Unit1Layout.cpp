@@ -3,9 +3,9 @@
 #include "app/Unit1.h"
 
 #include "crossword/WildMatch.h"
+#include "dictionary/qt/WordListModel.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"
-#include "platform/qt/WordListModel.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"

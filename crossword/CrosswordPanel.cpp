@@ -1,9 +1,9 @@
 // The crossword panel of the main window: the live preview of the pattern and the search.
 #include "app/Unit1.h"
 #include "crossword/WildMatch.h"
+#include "dictionary/qt/WordListModel.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/WordListModel.h"
 #include "widgets/Controls.h"
 
 #include <QLabel>
@@ -42,10 +42,7 @@ void TForm1::CrsWrdChange() {
 void TForm1::BtnCrossClick() {
     const std::string pattern = pelorin::toCp1251Lossless(CrsWrd->text());
     const std::int32_t lineCount = Dict.DictLineCount;
-    ListWordItems->clear();
-    ListWord->repaint();
-    Status->setPanelText(1, QStringLiteral("0"));
-    Status->repaint();
+    clearResultList();
 
     // The upper-cased words of the list's index make every search after the first one fast;
     // the index lives until the list next changes (a game start reloads it).

@@ -1,8 +1,8 @@
 // The word-making panel of the main window: the search and its filters.
 #include "app/Unit1.h"
+#include "dictionary/qt/WordListModel.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/WordListModel.h"
 #include "widgets/Controls.h"
 
 #include <QLabel>
@@ -32,10 +32,7 @@ pelorin::WordFilter selectedFilter(const TForm1 &form) {
 void TForm1::BeginSearchClick() {
     LblWait->show();
     LblWait->repaint();
-    ListWordItems->clear();
-    ListWord->repaint();
-    Status->setPanelText(1, QStringLiteral("0"));
-    Status->repaint();
+    clearResultList();
 
     // The letter masks of the list's index make every search after the first one fast; the
     // index lives until the list next changes (a game start reloads it).

@@ -1,6 +1,6 @@
 #include "tests/app/AppTestSupport.h"
 
-#include "platform/qt/WordListModel.h"
+#include "dictionary/qt/WordListModel.h"
 
 namespace pelorin::test {
 

@@ -3,7 +3,7 @@
 // shown, in code page 1251 or in UTF-8.
 #include "app/ListMenus.h"
 #include "app/Unit1.h"
-#include "platform/qt/WordListModel.h"
+#include "dictionary/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

@@ -3,8 +3,8 @@
 // that open other windows or end the program.
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "dictionary/qt/WordListModel.h"
 #include "editor/dic.h"
-#include "platform/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

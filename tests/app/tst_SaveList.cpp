@@ -1,6 +1,6 @@
 // Saving the shown word list and the player's words through the save dialog.
 #include "app/Unit1.h"
-#include "platform/qt/WordListModel.h"
+#include "dictionary/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

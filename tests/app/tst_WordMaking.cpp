@@ -1,7 +1,7 @@
 // The word-making panel: typing a source word, choosing a filter, searching, and what the
 // list, the count, the progress bar and the beep then show.
 #include "app/Unit1.h"
-#include "platform/qt/WordListModel.h"
+#include "dictionary/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

@@ -2,8 +2,8 @@
 // the list, the count, the progress bar, the message and the beep then show.
 #include "app/Unit1.h"
 #include "crossword/WildMatch.h"
+#include "dictionary/qt/WordListModel.h"
 #include "platform/qt/KeyboardLayout.h"
-#include "platform/qt/WordListModel.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

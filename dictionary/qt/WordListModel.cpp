@@ -1,4 +1,4 @@
-#include "platform/qt/WordListModel.h"
+#include "dictionary/qt/WordListModel.h"
 
 #include "platform/qt/QtText.h"
 

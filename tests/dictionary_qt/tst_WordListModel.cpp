@@ -1,4 +1,4 @@
-#include "platform/qt/WordListModel.h"
+#include "dictionary/qt/WordListModel.h"
 #include "tests/support/Files.h"
 
 #include <QListView>
