@@ -2,11 +2,11 @@
 
 namespace pelorin {
 
-std::string ChooseComputerWord(WordList &ComputerWords, int level, RandomSource &random) {
+std::string ChooseComputerWord(WordList &ComputerWords, GameLevel level, RandomSource &random) {
     const std::size_t n = ComputerWords.size();
     std::size_t chosen = n; // none
     switch (level) {
-    case 0: { // the first of the shortest words; 100 characters or more never qualify
+    case GameLevel::Easy: { // the first of the shortest words; 100 characters or more never qualify
         std::size_t best = 100;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t len = ComputerWords[i].size();
@@ -17,7 +17,7 @@ std::string ChooseComputerWord(WordList &ComputerWords, int level, RandomSource 
         }
         break;
     }
-    case 1: { // a random word; the draw never reaches the last slot
+    case GameLevel::Medium: { // a random word; the draw never reaches the last slot
         if (n <= 1)
             break;
         random.reseedFromClock();
@@ -35,7 +35,7 @@ std::string ChooseComputerWord(WordList &ComputerWords, int level, RandomSource 
         }
         break;
     }
-    case 2: { // the first of the longest words; one-character words never qualify
+    case GameLevel::Hard: { // the first of the longest words; one-character words never qualify
         std::size_t best = 1;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t len = ComputerWords[i].size();

@@ -3,6 +3,7 @@
 #include "dictionary/WordList.h"
 #include "platform/Random.h"
 
+#include <cstdint>
 #include <string>
 
 namespace pelorin {
@@ -11,10 +12,16 @@ namespace pelorin {
 // since words are upper case.
 inline constexpr std::string_view kCompLose = "CompLose";
 
-// Takes the computer's answer out of ComputerWords by level (0 the first shortest word,
-// 1 a random word, 2 the first longest word of two or more characters), empties its slot
-// and returns it; returns "CompLose" and leaves the list alone when no word qualifies.
-// Level 1 reseeds `random` from the clock before its draw.
-std::string ChooseComputerWord(WordList &ComputerWords, int level, RandomSource &random);
+// The difficulty the player picks; its number is the item index of the difficulty choice.
+enum class GameLevel : std::int32_t {
+    Easy = 0,   // the first of the shortest remaining words
+    Medium = 1, // a random remaining word
+    Hard = 2,   // the first of the longest remaining words of two or more characters
+};
+
+// Takes the computer's answer out of ComputerWords by `level`, empties its slot and returns
+// it; returns "CompLose" and leaves the list alone when no word qualifies, and at a level
+// other than the three. Medium reseeds `random` from the clock before its draw.
+std::string ChooseComputerWord(WordList &ComputerWords, GameLevel level, RandomSource &random);
 
 } // namespace pelorin

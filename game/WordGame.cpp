@@ -82,7 +82,7 @@ void WordGame::confirmUnknownWord() {
 }
 
 std::optional<std::string> WordGame::computerAnswer(GameLevel level) {
-    std::string answer = ChooseComputerWord(ComputerWords, static_cast<int>(level), *m_random);
+    std::string answer = ChooseComputerWord(ComputerWords, level, *m_random);
     if (answer == kCompLose)
         return std::nullopt;
     ComputerScore += lengthOf(answer);

@@ -3,6 +3,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
+#include "game/ChooseComputerWord.h"
 #include "platform/Random.h"
 #include "wordmaking/ComposeWords.h"
 
@@ -12,14 +13,6 @@
 #include <string_view>
 
 namespace pelorin {
-
-// The difficulty the player picks; its number is the item index of the difficulty choice
-// and the level that ChooseComputerWord takes.
-enum class GameLevel : std::int32_t {
-    Easy = 0,   // the first of the shortest remaining words
-    Medium = 1, // a random remaining word
-    Hard = 2,   // the first of the longest remaining words of two or more characters
-};
 
 // What a player's word comes to, in the order the word is tested.
 enum class TurnOutcome {

@@ -9,23 +9,23 @@ namespace {
 int windowsCode(int err) {
     switch (err) {
     case ENOENT:
-        return 2;
+        return InOutError::kFileNotFound;
     case ENOTDIR:
-        return 3;
+        return InOutError::kPathNotFound;
     case EMFILE:
     case ENFILE:
-        return 4;
+        return InOutError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-        return 5;
+        return InOutError::kAccessDenied;
     case ENOSPC:
     case EDQUOT:
-        return 112;
+        return InOutError::kDiskFull;
     case ENAMETOOLONG:
-        return 206;
+        return InOutError::kFileNameTooLong;
     default:
         return err;
     }
@@ -36,9 +36,9 @@ int windowsCode(int err) {
 InOutError InOutError::fromErrno(int err) {
     const int code = windowsCode(err);
     switch (code) {
-    case 2:
+    case kFileNotFound:
         return InOutError("Файл не найден", code);
-    case 5:
+    case kAccessDenied:
         return InOutError("В доступе к файлу отказано", code);
     default:
         return InOutError("Ошибка ввода/вывода " + std::to_string(code), code);
@@ -64,7 +64,8 @@ InOutError InOutError::busy() {
 }
 
 InOutError InOutError::notAWord() {
-    return InOutError("В слове есть управляющий символ; такое слово нельзя записать в словарь", 13);
+    return InOutError("В слове есть управляющий символ; такое слово нельзя записать в словарь",
+                      kInvalidData);
 }
 
 } // namespace pelorin

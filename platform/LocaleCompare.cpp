@@ -22,6 +22,8 @@ const icu::Collator &collator() {
         // tailoring alone would put Cyrillic first.
         const int32_t none = UCOL_REORDER_CODE_NONE;
         c->setReorderCodes(&none, 1, status);
+        if (U_FAILURE(status))
+            throw std::runtime_error("ICU Russian collator cannot order Latin before Cyrillic");
         return c;
     }();
     return *instance;
@@ -40,8 +42,11 @@ int CompareStringA(std::string_view a, std::string_view b) {
     UErrorCode status = U_ZERO_ERROR;
     const std::u16string ua = cp1251::toUtf16(a);
     const std::u16string ub = cp1251::toUtf16(b);
-    const UCollationResult r = collator().compare(
-        ua.data(), static_cast<int32_t>(ua.size()), ub.data(), static_cast<int32_t>(ub.size()), status);
+    const UCollationResult r =
+        collator().compare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
+                           static_cast<int32_t>(ub.size()), status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("ICU comparison failed");
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 

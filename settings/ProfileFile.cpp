@@ -167,7 +167,7 @@ bool WritePrivateProfileStringA(std::string_view section, std::string_view key,
         bytes = textfile::readBytes(file);
     } catch (const InOutError &e) {
         // A missing file is created; one that exists but cannot be read is left alone.
-        if (e.code() != 2)
+        if (e.code() != InOutError::kFileNotFound)
             return false;
         bytes.clear();
     } catch (const std::exception &) {

@@ -99,14 +99,13 @@ private:
     Style m_style;
 };
 
-// A gauge from 0 to `maxValue` that fills from the left in its fore colour and shows its
+// A gauge from 0 to its maximum that fills from the left in its fore colour and shows its
 // percentage in the middle. It repaints at once whenever a new value changes the percentage.
 class TGauge : public QWidget {
     Q_OBJECT
 public:
     explicit TGauge(QWidget *parent = nullptr);
 
-    int maxValue() const { return m_max; }
     void setMaxValue(int max);
     int progress() const { return m_progress; }
     void setProgress(int progress);
@@ -163,7 +162,6 @@ public:
     explicit TGroupBox(const QString &caption, QWidget *parent = nullptr);
 
     void setCaptionColor(const QColor &color);
-    QColor captionColor() const { return m_captionColor; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -172,17 +170,15 @@ private:
     QColor m_captionColor;
 };
 
-// A push button with a picture, beside its caption or, with glyphOnTop, above it. Whether it
-// is the window's default button is decided by the window (see TForm1); setDefault() only
-// draws it so: in a dark frame around a bevel a pixel smaller, so the user sees what Enter
-// presses.
+// A push button with a picture, beside its caption or, with setGlyphOnTop(true), above it. Whether
+// it is the window's default button is decided by the window (see TForm1); setDefault() only draws
+// it so: in a dark frame around a bevel a pixel smaller, so the user sees what Enter presses.
 class TBitBtn : public QPushButton {
     Q_OBJECT
 public:
     explicit TBitBtn(const QString &caption, QWidget *parent = nullptr);
 
     void setGlyphOnTop(bool onTop);
-    bool glyphOnTop() const { return m_glyphOnTop; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

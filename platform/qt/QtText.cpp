@@ -13,16 +13,8 @@ QString toQString(std::string_view cp1251Bytes) {
 }
 
 std::optional<std::string> toCp1251(const QString &text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar ch : text) {
-        // A surrogate is half of a character beyond the code page; fromUnicode refuses it.
-        const auto byte = cp1251::fromUnicode(ch.unicode());
-        if (!byte)
-            return std::nullopt;
-        bytes += static_cast<char>(*byte);
-    }
-    return bytes;
+    return cp1251::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                                 static_cast<std::size_t>(text.size())));
 }
 
 std::string toCp1251Lossless(const QString &text) {

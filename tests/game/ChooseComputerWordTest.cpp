@@ -27,7 +27,7 @@ std::vector<std::string> slots(const WordList &l) {
 }
 
 std::string choose(WordList &l, int level, RandomSource &random) {
-    return cp1251::toUtf8(ChooseComputerWord(l, level, random));
+    return cp1251::toUtf8(ChooseComputerWord(l, static_cast<GameLevel>(level), random));
 }
 
 using V = std::vector<std::string>;
@@ -73,8 +73,8 @@ TEST(ChooseComputerWord, EasyNeverTakesAWordOfAHundredCharacters) {
     WordList l(1);
     l.append(std::string(100, 'A'));
     l.append(std::string(99, 'B'));
-    EXPECT_EQ(ChooseComputerWord(l, 0, random), std::string(99, 'B'));
-    EXPECT_EQ(ChooseComputerWord(l, 0, random), "CompLose");
+    EXPECT_EQ(ChooseComputerWord(l, GameLevel::Easy, random), std::string(99, 'B'));
+    EXPECT_EQ(ChooseComputerWord(l, GameLevel::Easy, random), "CompLose");
     EXPECT_EQ(l[1], std::string(100, 'A'));
 }
 
