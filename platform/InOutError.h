@@ -10,14 +10,15 @@ namespace pelorin {
 // what() is the user-facing Russian text in UTF-8.
 class InOutError : public std::runtime_error {
 public:
-    InOutError(std::string message, int code) : std::runtime_error(std::move(message)), m_code(code) {}
+    InOutError(std::string message, int code)
+        : std::runtime_error(std::move(message)), m_code(code) {}
 
     // The Windows error number of the cause (2 file not found, 5 access denied, ...), or 0
     // for the whole-file reader and writer, which report only the file's name.
     int code() const noexcept { return m_code; }
 
     // The line-by-line operations: "Файл не найден", "В доступе к файлу отказано",
-    // otherwise "Ошибка ввода/вывода %d".
+    // "Файл слишком велик" (EFBIG), otherwise "Ошибка ввода/вывода %d".
     static InOutError fromErrno(int err);
     // "Не могу открыть файл %s" / "Не могу создать файл %s" / "Не могу записать в %s".
     static InOutError cannotOpen(const std::filesystem::path &file);
