@@ -287,16 +287,16 @@ std::size_t countLinesOfFile(const fs::path &name) {
     return crs + (pos > lineEndEnd ? 1 : 0);
 }
 
-LineBlockReader::LineBlockReader(const fs::path &name) {
+// The default block is large enough that the system calls cost nothing and small enough to
+// stay in the processor's cache while its lines are searched.
+LineBlockReader::LineBlockReader(const fs::path &name, std::size_t blockBytes) {
     int err = 0;
     std::uint64_t size = 0;
     m_fd = openRegular(resolve(name), err, size);
     if (m_fd < 0)
         throw InOutError::fromErrno(err);
-    // One block of this size is read at a time: large enough that the system calls cost
-    // nothing, small enough to stay in the processor's cache while its lines are searched.
-    constexpr std::size_t kBlock = std::size_t{1} << 19;
-    m_capacity = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size + 1));
+    m_capacity = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::size_t>(blockBytes, 1), size + 1));
     m_buf.reset(new char[m_capacity]);
 }
 

@@ -112,7 +112,10 @@ template <typename F> void forEachLine(std::string_view text, F &&f) {
 // and the last block stops before a byte 26. Fails with InOutError::fromErrno.
 class LineBlockReader {
 public:
-    explicit LineBlockReader(const std::filesystem::path &name);
+    // Blocks of about blockBytes (larger where a line is longer).
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 19;
+    explicit LineBlockReader(const std::filesystem::path &name,
+                             std::size_t blockBytes = kBlockBytes);
     ~LineBlockReader();
     LineBlockReader(const LineBlockReader &) = delete;
     LineBlockReader &operator=(const LineBlockReader &) = delete;
