@@ -112,8 +112,7 @@ std::string toWord(std::string_view utf8) {
     auto bytes = pelorin::cp1251::fromUtf8(utf8, &bad);
     if (!bytes) {
         if (bad == 0xFFFD)
-            throw UsageError{"в аргументе «" + std::string(utf8) +
-                             "» неверная последовательность UTF-8"};
+            throw UsageError{"в аргументе «" + std::string(utf8) + "» неверная последовательность UTF-8"};
         throw UsageError{"символ " + describe(bad) + " нельзя записать в кодировке Windows-1251"};
     }
     return *bytes;
@@ -131,8 +130,7 @@ std::int32_t parseN(std::string_view option, std::string_view value) {
     std::int32_t n = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc() || end != value.data() + value.size() || n < 3 || n > 15)
-        throw UsageError{"для " + std::string(option) + " нужно число от 3 до 15, а не «" +
-                         std::string(value) + "»"};
+        throw UsageError{"для " + std::string(option) + " нужно число от 3 до 15, а не «" + std::string(value) + "»"};
     return n;
 }
 
@@ -161,8 +159,7 @@ Options parse(int argc, char **argv) {
             if (i + 1 >= argc)
                 throw UsageError{"после --dict нужно имя файла"};
             o.dict = argv[++i];
-        } else if (o.command == "make" &&
-                   (a == "--anagram" || a == "--min" || a == "--max" || a == "--exact")) {
+        } else if (o.command == "make" && (a == "--anagram" || a == "--min" || a == "--max" || a == "--exact")) {
             if (o.filter)
                 throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact"};
             if (a == "--anagram") {
@@ -171,7 +168,7 @@ Options parse(int argc, char **argv) {
                 if (i + 1 >= argc)
                     throw UsageError{"после " + std::string(a) + " нужно число от 3 до 15"};
                 o.n = parseN(a, argv[++i]);
-                o.filter = a == "--min"   ? pelorin::WordFilter::NotLess
+                o.filter = a == "--min" ? pelorin::WordFilter::NotLess
                            : a == "--max" ? pelorin::WordFilter::NotMore
                                           : pelorin::WordFilter::AmountTo;
             }

@@ -13,15 +13,14 @@ namespace pelorin {
 
 // The matcher's three settings, with their defaults.
 struct WildMatchSettings {
-    char WildString = '*';  // any run of characters, the empty run included
-    char WildChar = '?';    // exactly one character
+    char WildString = '*'; // any run of characters, the empty run included
+    char WildChar = '?';   // exactly one character
     bool MatchCase = false; // false: ASCII a..z compare equal to A..Z; nothing else folds
 };
 
 // True when `text` fits `pattern` (the rules are spelled out in crossword/WildPattern.h).
 // Time grows with the text's length times the pattern's, never exponentially.
-bool WildMatches(std::string_view text, std::string_view pattern,
-                 const WildMatchSettings &settings = {});
+bool WildMatches(std::string_view text, std::string_view pattern, const WildMatchSettings &settings = {});
 
 // The crossword search: upper-cases the pattern and every non-empty word of slots
 // 1..lineCount (locale-aware, Cyrillic included) and returns the upper-cased words that

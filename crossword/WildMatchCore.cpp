@@ -329,8 +329,7 @@ public:
         return true;
     }
     // The same on a word not yet upper-cased, through the upper-casing table `up`.
-    bool placesFit(const unsigned char *w, std::uint32_t n,
-                   const unsigned char *up) const noexcept {
+    bool placesFit(const unsigned char *w, std::uint32_t n, const unsigned char *up) const noexcept {
         for (const Place &h : m_head)
             if (h.at >= n || up[w[h.at]] != h.byte)
                 return false;
@@ -525,8 +524,7 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
             std::memcpy(buffer.data() + at, source.data() + from, end - from);
         } else {
             for (std::uint32_t k = from; k < end; ++k)
-                buffer[at + (k - from)] =
-                    static_cast<char>(up[static_cast<unsigned char>(source[k])]);
+                buffer[at + (k - from)] = static_cast<char>(up[static_cast<unsigned char>(source[k])]);
         }
         at += end - from;
     }

@@ -10,8 +10,7 @@ namespace pelorin {
 // what() is the user-facing Russian text in UTF-8.
 class InOutError : public std::runtime_error {
 public:
-    InOutError(std::string message, int code)
-        : std::runtime_error(std::move(message)), m_code(code) {}
+    InOutError(std::string message, int code) : std::runtime_error(std::move(message)), m_code(code) {}
 
     // The Windows error number of the cause (2 file not found, 5 access denied, ...), or 0
     // for the whole-file reader and writer, which report only the file's name.

@@ -141,9 +141,8 @@ int CompareStringA(std::string_view a, std::string_view b) {
     UErrorCode status = U_ZERO_ERROR;
     const std::u16string ua = cp1251::toUtf16(a);
     const std::u16string ub = cp1251::toUtf16(b);
-    const UCollationResult r =
-        collator().compare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
-                           static_cast<int32_t>(ub.size()), status);
+    const UCollationResult r = collator().compare(
+        ua.data(), static_cast<int32_t>(ua.size()), ub.data(), static_cast<int32_t>(ub.size()), status);
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 

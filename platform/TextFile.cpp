@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -245,9 +245,9 @@ std::size_t countLinesOfFile(const fs::path &name) {
     constexpr std::size_t kPiece = 1 << 18;
     std::unique_ptr<char[]> buf(new char[kPiece]);
     std::size_t crs = 0;
-    std::uint64_t pos = 0;        // bytes of text seen so far
-    std::uint64_t lineEndEnd = 0; // where the text after the last line end starts
-    bool crAtPieceEnd = false;    // the last byte seen was a CR
+    std::uint64_t pos = 0;         // bytes of text seen so far
+    std::uint64_t lineEndEnd = 0;  // where the text after the last line end starts
+    bool crAtPieceEnd = false;     // the last byte seen was a CR
     for (;;) {
         const ssize_t got = ::read(fd, buf.get(), kPiece);
         if (got < 0) {

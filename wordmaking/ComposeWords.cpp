@@ -83,11 +83,9 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
                 const __m128i zero = _mm_setzero_si128();
                 for (; i + 4 <= to; i += 4) {
                     const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(masks + i));
-                    int bits = _mm_movemask_ps(
-                        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(m, out4), zero)));
+                    int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(m, out4), zero)));
                     while (bits) {
-                        candidates[count++] = static_cast<std::uint32_t>(
-                            i + std::countr_zero(static_cast<unsigned>(bits)));
+                        candidates[count++] = static_cast<std::uint32_t>(i + std::countr_zero(static_cast<unsigned>(bits)));
                         bits &= bits - 1;
                     }
                 }
@@ -128,8 +126,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
         const WordList::Span s = words.spans()[i];
         spans.push_back(WordList::Span{static_cast<std::uint32_t>(buffer.size()), s.length});
         for (std::uint32_t k = 0; k < s.length; ++k)
-            buffer +=
-                static_cast<char>(up[static_cast<unsigned char>(words.bytes()[s.offset + k])]);
+            buffer += static_cast<char>(up[static_cast<unsigned char>(words.bytes()[s.offset + k])]);
     }
     result.FoundCount = static_cast<std::int32_t>(found.size());
     result.FoundWords.assign(std::move(buffer), std::move(spans));

@@ -70,7 +70,7 @@ enum class WordFilter { AllWords, Anagram, NotLess, NotMore, AmountTo };
 
 struct FilteredWords {
     std::vector<std::int32_t> listed; // the slots of FoundWords that are listed, in order
-    std::int32_t statusCount = 0;     // what the count panel shows
+    std::int32_t statusCount = 0;    // what the count panel shows
 };
 
 // Which found words the panel lists: all; those as long as the source; or those of at

@@ -58,8 +58,7 @@ CliRun cli(const std::vector<std::string> &args, int seconds = 30, const std::st
 }
 
 void dictionary() {
-    writeFile("Words.txt",
-              cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n"));
+    writeFile("Words.txt", cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n"));
 }
 
 } // namespace
@@ -99,8 +98,8 @@ TEST(Cli, AddInsertsInOrderAndLogsToSendTxt) {
     const CliRun r = cli({"add", "бак", "яшма"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nбаба\r\n\r\nБАК\r\nбар\r\nбарс\r\nколесо\r\nкот\r\n"
-                                        "Кот\r\nраб\r\nток\r\nЯШМА\r\n"));
+    EXPECT_EQ(readFile("Words.txt"),
+              cp("аба\r\nбаба\r\n\r\nБАК\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\nЯШМА\r\n"));
     EXPECT_EQ(readFile("send.txt"), cp("БАК\r\nЯШМА\r\n"));
 }
 
@@ -128,9 +127,7 @@ TEST(Cli, BadArgumentsAndUnreadableDictionary) {
         EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(
-        readFile("Words.txt").size(),
-        cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n").size());
+    EXPECT_EQ(readFile("Words.txt").size(), cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n").size());
     const CliRun help = cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("pelorin-cli make"), std::string::npos);

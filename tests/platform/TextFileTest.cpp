@@ -1,5 +1,5 @@
-#include "platform/TextFile.h"
 #include "platform/InOutError.h"
+#include "platform/TextFile.h"
 #include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
 #include "tests/support/Deadline.h"
@@ -40,9 +40,7 @@ TEST(DictionaryLines, LineRules) {
         {"\r\n", {""}},
         {"a\r\n\nb", {"a", "\nb"}},
         {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}}, // byte 26 ends the text
-        {"\x1a"
-         "a",
-         {}},
+        {"\x1a" "a", {}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
     };
     for (const auto &c : cases) {
@@ -61,8 +59,7 @@ TEST(DictionaryLines, AgreeWithTheByteByByteReaderOnRandomText) {
         const int len = static_cast<int>(rng() % (round % 10 == 0 ? 300 : 12));
         for (int k = 0; k < len; ++k)
             t += alphabet[rng() % (round % 3 == 0 ? 7 : 6)];
-        ASSERT_EQ(textfile::countLines(t), literal::ReadLines(t).size())
-            << testing::PrintToString(t);
+        ASSERT_EQ(textfile::countLines(t), literal::ReadLines(t).size()) << testing::PrintToString(t);
         ASSERT_EQ(lines(t), literal::ReadLines(t)) << testing::PrintToString(t);
     }
 }
@@ -129,8 +126,7 @@ TEST(TextFiles, ErrorsCarryTheRunTimeTexts) {
         {[] { textfile::replaceBytes("dir", "x"); }, "В доступе к файлу отказано"},
         {[] { textfile::replaceBytes("nofolder/x.txt", "x"); }, "Файл не найден"},
         {[] { textfile::readList("missing.txt"); }, "Не могу открыть файл missing.txt"},
-        {[] { textfile::writeList("nofolder/x.txt", {"a"}); },
-         "Не могу создать файл nofolder/x.txt"},
+        {[] { textfile::writeList("nofolder/x.txt", {"a"}); }, "Не могу создать файл nofolder/x.txt"},
     };
     for (const auto &c : cases) {
         try {
