@@ -8,6 +8,7 @@ PELORIN_PACKAGES=(
   hunspell-ru hunspell-tools
   fonts-liberation
   xvfb xauth imagemagick
+  hyperfine
 )
 
 pelorin_missing_packages() {

@@ -11,6 +11,7 @@
 #include "tests/support/Files.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -152,14 +153,19 @@ TEST(InsertionWalk, TheTableDecidesAlmostEveryEntryOfARealList) {
         << fast.collatorCalls() << " of " << words.size();
 }
 
-TEST(InsertionWalk, AVeryLongWordStaysCheap) {
-    // Each comparison stops at the first primary difference; the word is converted for the
-    // collator once, not once per entry.
+TEST(InsertionWalk, AVeryLongWordCostsNoMoreThanAShortOne) {
+    // Each comparison stops at the first primary difference, and the word is converted for
+    // the collator once, not once per entry: before, every entry cost the word's length.
+    const std::string longWord(60000, cp("Я")[0]);
+    const std::string longOdd(60000, '\xb9'); // №: the collator decides each entry
     std::vector<std::string> entries(20000, cp("слово"));
     entries.push_back(cp("ЯЩИК"));
-    const WordList list = listOf(entries);
-    const std::string longWord = std::string(60000, cp("Я")[0]);
-    EXPECT_EQ(InsertionSlot(list, longWord), list.size());
-    const std::string longOdd = std::string(60000, '\xb9'); // №: the collator decides each entry
-    EXPECT_EQ(InsertionSlot(list, longOdd), literal::InsertionSlot(list, longOdd));
+    const WordList cyrillic = listOf(entries);
+    const WordList latin = listOf(std::vector<std::string>(20000, "ABC"));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(InsertionSlot(cyrillic, longWord), cyrillic.size());
+    EXPECT_EQ(InsertionSlot(latin, longOdd), latin.size()); // "No…" sorts after "ABC"
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_EQ(literal::InsertionSlot(latin, cp("№")), latin.size());
 }
