@@ -550,18 +550,21 @@ void printSummary(const SummaryReporter &rep) {
                 std::printf(", literal %8.2f ms, %6.1fx faster", *lit, *lit / *fast);
             std::printf("\n");
         }
+        // The targets are set for the big list; on a small one starting the process is most
+        // of the time.
+        auto processVerdict = [&](bool ok) { return tag == "forms" ? verdict(ok) : "(target for the big list)"; };
         if (const auto wc = rep.ms(n.wc)) {
             for (const auto &[name, label] : n.cliSearches)
                 if (const auto t = rep.ms(name))
                     std::printf("  pelorin-cli %s %8.2f ms, wc -l %6.2f ms, %.1fx [<= 3x] %s\n",
                                 padded(label, 22).c_str(), *t, *wc, *t / *wc,
                                 label.rfind("cross ?", 0) == 0 ? "(no target)"
-                                                               : verdict(*t <= 3 * *wc));
+                                                               : processVerdict(*t <= 3 * *wc));
         }
         if (const auto cpMs = rep.ms(n.cp), add = rep.ms(n.cliAdd); cpMs && add)
             std::printf("  pelorin-cli %s %8.2f ms, cp    %6.2f ms, %.1fx [<= 10x] %s\n",
                         padded("add молоковоз", 22).c_str(), *add, *cpMs, *add / *cpMs,
-                        verdict(*add <= 10 * *cpMs));
+                        processVerdict(*add <= 10 * *cpMs));
         for (std::size_t i = 0; i < kLiteralPatterns.size(); ++i) {
             const auto lit = rep.ms(n.crossLiteral[i]);
             const auto it =
