@@ -192,11 +192,10 @@ void warnAboutEncoding(const std::string &dict, std::string_view head) {
     const pelorin::cli::Encoding e = pelorin::cli::GuessEncoding(head);
     if (e == pelorin::cli::Encoding::Cp1251)
         return;
-    std::fprintf(
-        stderr,
-        "pelorin-cli: предупреждение: словарь %s похож на текст в кодировке %s; он читается "
-        "как Windows-1251, поэтому слова с русскими буквами в нём не найдутся\n",
-        dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
+    std::fprintf(stderr,
+                 "pelorin-cli: предупреждение: словарь %s похож на текст в кодировке %s, а "
+                 "читается как Windows-1251\n",
+                 dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
 }
 
 int fail(const std::string &dict, const pelorin::InOutError &e) {

@@ -102,7 +102,8 @@ __attribute__((target("avx2"))) void sieveAvx2(std::string_view text, const Line
     const std::size_t direct = len >= 128 ? (len - 128) / 64 * 64 + 64 : 0;
     alignas(32) char tail[256];
     std::memset(tail, '\r', sizeof tail);
-    std::memcpy(tail, base + direct, len - direct);
+    if (len > direct)
+        std::memcpy(tail, base + direct, len - direct);
 
     std::uint64_t cr1 = 0, cr2 = 0, lf1 = 0; // the bytes before the chunk: CR at -1, -2; LF at -1
     std::uint64_t carry = 0;

@@ -350,10 +350,10 @@ bool LineBlockReader::next(std::string_view &block) {
         }
         // The last CR whose next byte is known, so that its LF goes with it.
         if (m_filled >= 2) {
-            const void *cr = ::memrchr(m_buf.get(), '\r', m_filled - 1);
-            if (cr) {
-                std::size_t end =
-                    static_cast<std::size_t>(static_cast<const char *>(cr) - m_buf.get()) + 1;
+            const std::size_t cr =
+                std::string_view(m_buf.get(), m_filled).rfind('\r', m_filled - 2);
+            if (cr != std::string_view::npos) {
+                std::size_t end = cr + 1;
                 end += m_buf[end] == '\n';
                 block = std::string_view(m_buf.get(), end);
                 m_handedOut = end;
