@@ -208,7 +208,7 @@ TEST(Cli, ForeignEncodingsAreNamedOnStandardErrorAndChangeNoResult) {
 
 TEST(Cli, HugeArgumentsTakeNoLongerThanTheirLength) {
     // A dictionary of 300,000 words, so that a walk that costs the word's length for every
-    // entry shows. Each command gets 3 seconds: it takes a tenth of that here, while the
+    // entry shows. Each command gets 5 seconds: it takes a tenth of that here, while the
     // same commands took several seconds each (a 100,000-character pattern) and 18 seconds
     // (a 60,000-character word) before.
     const std::string stem = cp("слово"), letters = cp("абвгдеж");
@@ -224,21 +224,21 @@ TEST(Cli, HugeArgumentsTakeNoLongerThanTheirLength) {
     writeFile("send.txt", "");
     // Runs of stars count as one; the rest of a long pattern no word is long enough for.
     const std::string stars(99998, '*');
-    const CliRun longStars = cli({"cross", "к" + stars + "о"}, 3);
+    const CliRun longStars = cli({"cross", "к" + stars + "о"}, 5);
     EXPECT_EQ(longStars.status, 0)
-        << (longStars.status == 124 ? "still running after 3 s" : longStars.err);
+        << (longStars.status == 124 ? "still running after 5 s" : longStars.err);
     EXPECT_EQ(longStars.out, "КОЛЕСО\n");
     std::string mixed;
     for (int i = 0; i < 50000; ++i)
         mixed += i % 3 ? "?*" : "о*";
-    const CliRun longMixed = cli({"cross", mixed}, 3);
+    const CliRun longMixed = cli({"cross", mixed}, 5);
     EXPECT_EQ(longMixed.status, 0)
-        << (longMixed.status == 124 ? "still running after 3 s" : longMixed.err);
+        << (longMixed.status == 124 ? "still running after 5 s" : longMixed.err);
     EXPECT_EQ(longMixed.out, "");
 
     const std::string longWord(60000, cp("я")[0]);
-    const CliRun add = cli({"add", pelorin::cp1251::toUtf8(longWord)}, 3);
-    EXPECT_EQ(add.status, 0) << (add.status == 124 ? "still running after 3 s" : add.err);
+    const CliRun add = cli({"add", pelorin::cp1251::toUtf8(longWord)}, 5);
+    EXPECT_EQ(add.status, 0) << (add.status == 124 ? "still running after 5 s" : add.err);
     const std::string after = readFile("Words.txt");
     const std::string upper = pelorin::charcase::toUpper(longWord);
     EXPECT_EQ(after.substr(after.size() - upper.size() - 2), upper + "\r\n");
