@@ -26,6 +26,8 @@ int windowsCode(int err) {
         return 112;
     case ENAMETOOLONG:
         return 206;
+    case EFBIG:
+        return 223;
     default:
         return err;
     }
@@ -40,6 +42,8 @@ InOutError InOutError::fromErrno(int err) {
         return InOutError("Файл не найден", code);
     case 5:
         return InOutError("В доступе к файлу отказано", code);
+    case 223:
+        return InOutError("Файл слишком велик", code);
     default:
         return InOutError("Ошибка ввода/вывода " + std::to_string(code), code);
     }

@@ -17,7 +17,7 @@ public:
     int code() const noexcept { return m_code; }
 
     // The line-by-line operations: "Файл не найден", "В доступе к файлу отказано",
-    // otherwise "Ошибка ввода/вывода %d".
+    // "Файл слишком велик" (EFBIG), otherwise "Ошибка ввода/вывода %d".
     static InOutError fromErrno(int err);
     // "Не могу открыть файл %s" / "Не могу создать файл %s" / "Не могу записать в %s".
     static InOutError cannotOpen(const std::filesystem::path &file);
