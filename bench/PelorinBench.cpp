@@ -1,6 +1,8 @@
-// pelorin-bench: timings of the dictionary load, the word-making search and the crossword
-// search on real word lists, each next to its yardstick (reading the bytes, the literal
-// algorithms), and a summary that sets them against the program's speed targets.
+// pelorin-bench: timings of the dictionary load, the word-making search, the crossword
+// search and the insertion walk of an added word on real word lists, each next to its
+// yardstick (reading the bytes, the literal algorithms), whole pelorin-cli runs next to
+// `wc -l` and `cp` of the same file, and a summary that sets them against the program's
+// speed targets.
 //
 //   pelorin-bench [--words FILE] [--forms FILE] [Google Benchmark options]
 //
@@ -9,6 +11,8 @@
 // dictionary: code page 1251, CR LF lines.
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/InsertionWalk.h"
+#include "platform/CharCase.h"
 #include "platform/Cp1251.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
@@ -18,15 +22,20 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
+#include <spawn.h>
 #include <string>
 #include <string_view>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,6 +51,8 @@ const std::vector<std::string> kHardPatterns = {"*а*а*а*а*а*а*а*б", "???
                                                 "*?*?*?*?*?*?*?*?", "****************",
                                                 "а*б*в*г*д*е*ж*з*"};
 const std::vector<std::string> kLiteralPatterns = {"к*со", "п?и*"};
+// Words added to the list: near its start, in its middle, after its end, one with Ё.
+const std::vector<std::string> kAddedWords = {"абажурчик", "молоковоз", "ящурность", "ёжиковый"};
 
 std::string cp(const std::string &utf8) {
     auto bytes = cp1251::fromUtf8(utf8);
@@ -251,6 +262,96 @@ void benchCrosswordLiteral(benchmark::State &state, LoadedList &list, const std:
     state.counters["found"] = static_cast<double>(found.size() - 1);
 }
 
+// --- Adding a word ---
+
+void benchInsertionFast(benchmark::State &state, LoadedList &list, const std::string &word) {
+    const Dictionary *d = dictionaryOr(state, list);
+    if (!d)
+        return;
+    const std::string w = charcase::toUpper(word);
+    std::size_t slot = InsertionSlot(d->DictWords, w);
+    if (slot != literal::InsertionSlot(d->DictWords, w)) {
+        state.SkipWithError("the fast walk stops at another slot than the literal one");
+        return;
+    }
+    for (auto _ : state) {
+        slot = InsertionSlot(d->DictWords, w);
+        benchmark::DoNotOptimize(slot);
+    }
+    state.counters["slot"] = static_cast<double>(slot);
+}
+
+void benchInsertionLiteral(benchmark::State &state, LoadedList &list, const std::string &word) {
+    const Dictionary *d = dictionaryOr(state, list);
+    if (!d)
+        return;
+    const std::string w = charcase::toUpper(word);
+    std::size_t slot = 0;
+    for (auto _ : state) {
+        slot = literal::InsertionSlot(d->DictWords, w);
+        benchmark::DoNotOptimize(slot);
+    }
+    state.counters["slot"] = static_cast<double>(slot);
+}
+
+// --- Whole processes ---
+
+// The folder of this program, where pelorin-cli lies beside it.
+std::filesystem::path programFolder() {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path(".") : self.parent_path();
+}
+
+// Runs a command (found on PATH unless it has a folder) with its output thrown away and
+// returns its exit status, -1 when it could not be started.
+int runCommand(const std::vector<std::string> &args) {
+    std::vector<char *> argv;
+    for (const auto &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    const int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0)
+        return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) < 0)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct ProcessRun {
+    std::vector<std::string> args;
+    // Run before each timed run, untimed (a fresh copy of the list for pelorin-cli add).
+    std::vector<std::string> prepare;
+};
+
+void benchProcess(benchmark::State &state, const ProcessRun &run) {
+    for (auto _ : state) {
+        if (!run.prepare.empty()) {
+            state.PauseTiming();
+            if (runCommand(run.prepare) != 0) {
+                state.SkipWithError("the preparing command failed");
+                return;
+            }
+            state.ResumeTiming();
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const int status = runCommand(run.args);
+        const auto took = std::chrono::steady_clock::now() - started;
+        if (status != 0) {
+            state.SkipWithError((run.args.front() + " failed").c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+    }
+}
+
 // --- Registration and summary ---
 
 struct Names {
@@ -258,7 +359,15 @@ struct Names {
     std::vector<std::string> composeFast, composeLiteral; // per source
     std::vector<std::string> crossTypical, crossHard, crossLiteral;
     std::vector<std::string> other; // in no summary
+    std::vector<std::string> addFast, addLiteral; // per added word
+    // Whole processes: pelorin-cli against its yardstick (`wc -l` for the searches, `cp` of
+    // the file for adding a word).
+    std::string wc, cp;
+    std::vector<std::pair<std::string, std::string>> cliSearches; // (benchmark, label)
+    std::string cliAdd;
 };
+
+std::string g_scratch; // a folder for the copies that pelorin-cli add changes
 
 std::map<std::string, Names> g_names; // per list tag
 
@@ -315,6 +424,49 @@ void registerAll() {
                                          std::ref(*list), cp(p), false, LetterRules{})
                 ->Unit(benchmark::kMillisecond);
         }
+        for (const auto &w : kAddedWords) {
+            n.addFast.push_back("Add/InsertionWalk/Fast/" + src.tag + "/" + w);
+            benchmark::RegisterBenchmark(n.addFast.back().c_str(), benchInsertionFast,
+                                         std::ref(*list), cp(w))
+                ->Unit(benchmark::kMillisecond);
+        }
+        for (const auto &w : kAddedWords) {
+            n.addLiteral.push_back("Add/InsertionWalk/Literal/" + src.tag + "/" + w);
+            benchmark::RegisterBenchmark(n.addLiteral.back().c_str(), benchInsertionLiteral,
+                                         std::ref(*list), cp(w))
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+        }
+
+        // Whole runs of pelorin-cli beside `wc -l` and `cp` on the same file, one after the
+        // other in the same run.
+        const std::string cli = (programFolder() / "pelorin-cli").string();
+        auto process = [&](const std::string &name, ProcessRun run) {
+            benchmark::RegisterBenchmark(name.c_str(), benchProcess, std::move(run))
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->MinTime(0.5);
+        };
+        n.wc = "Process/wc -l/" + src.tag;
+        process(n.wc, {{"wc", "-l", src.path}, {}});
+        const std::vector<std::pair<std::string, std::vector<std::string>>> searches = {
+            {"make электростанция", {"make", "электростанция"}},
+            {"make колесо", {"make", "колесо"}},
+            {"cross к*со", {"cross", "к*со"}},
+            {"cross п?и*", {"cross", "п?и*"}},
+            {"cross ?????", {"cross", "?????"}},
+        };
+        for (const auto &[label, args] : searches) {
+            std::vector<std::string> command = {cli, args[0], "--dict", src.path, args[1]};
+            n.cliSearches.emplace_back("Process/pelorin-cli " + label + "/" + src.tag, label);
+            process(n.cliSearches.back().first, {command, {}});
+        }
+        const std::string copy = g_scratch + "/" + src.tag + "-Words.txt";
+        n.cp = "Process/cp/" + src.tag;
+        process(n.cp, {{"cp", src.path, copy}, {}});
+        n.cliAdd = "Process/pelorin-cli add молоковоз/" + src.tag;
+        process(n.cliAdd, {{cli, "add", "--dict", copy, "молоковоз"}, {"cp", src.path, copy}});
+
         // The recursive matcher retries the rest of the pattern for every run length, so
         // it is timed on a few plain patterns only, with a fixed small number of runs.
         for (const auto &p : kLiteralPatterns) {
@@ -405,6 +557,30 @@ void printSummary(const SummaryReporter &rep) {
                                 verdict(*t <= 10 * typical));
                 std::printf("\n");
             }
+        for (std::size_t i = 0; i < kAddedWords.size(); ++i) {
+            const auto fast = rep.ms(n.addFast[i]), lit = rep.ms(n.addLiteral[i]);
+            if (!fast)
+                continue;
+            std::printf("  insertion walk %s %8.3f ms", padded(kAddedWords[i], 15).c_str(), *fast);
+            if (lit)
+                std::printf(", literal %8.2f ms, %6.1fx faster", *lit, *lit / *fast);
+            std::printf("\n");
+        }
+        // The targets are set for the big list; on a small one starting the process is most
+        // of the time.
+        auto processVerdict = [&](bool ok) { return tag == "forms" ? verdict(ok) : "(target for the big list)"; };
+        if (const auto wc = rep.ms(n.wc)) {
+            for (const auto &[name, label] : n.cliSearches)
+                if (const auto t = rep.ms(name))
+                    std::printf("  pelorin-cli %s %8.2f ms, wc -l %6.2f ms, %.1fx [<= 3x] %s\n",
+                                padded(label, 22).c_str(), *t, *wc, *t / *wc,
+                                label.rfind("cross ?", 0) == 0 ? "(no target)"
+                                                               : processVerdict(*t <= 3 * *wc));
+        }
+        if (const auto cpMs = rep.ms(n.cp), add = rep.ms(n.cliAdd); cpMs && add)
+            std::printf("  pelorin-cli %s %8.2f ms, cp    %6.2f ms, %.1fx [<= 10x] %s\n",
+                        padded("add молоковоз", 22).c_str(), *add, *cpMs, *add / *cpMs,
+                        processVerdict(*add <= 10 * *cpMs));
         for (std::size_t i = 0; i < kLiteralPatterns.size(); ++i) {
             const auto lit = rep.ms(n.crossLiteral[i]);
             const auto it =
@@ -474,6 +650,13 @@ int main(int argc, char **argv) {
                         "  --forms FILE  list of word forms (default %s)\n\n",
                         PELORIN_BENCH_WORDS, PELORIN_BENCH_FORMS);
 
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "pelorin-bench-XXXXXX").string();
+    if (!::mkdtemp(scratch.data())) {
+        std::fprintf(stderr, "pelorin-bench: cannot make a temporary folder\n");
+        return 2;
+    }
+    g_scratch = scratch;
     g_lists.push_back(std::make_unique<LoadedList>(ListSource{"words", words}));
     g_lists.push_back(std::make_unique<LoadedList>(ListSource{"forms", forms}));
     try {
@@ -500,5 +683,7 @@ int main(int argc, char **argv) {
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(g_scratch, ec);
     return 0;
 }

@@ -1,5 +1,6 @@
 // pelorin-cli: the program's searches for scripts. Words come in and go out in UTF-8; the
 // dictionary is read exactly as the program reads it at start-up.
+#include "cli/DictionaryScan.h"
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordImport.h"
@@ -8,11 +9,14 @@
 #include "platform/TextFile.h"
 #include "wordmaking/ComposeWords.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,9 +53,43 @@ struct UsageError {
     std::string message;
 };
 
-void writeOut(const std::string &text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+// A write to standard output that failed (a full disk, a closed pipe, ...): the command
+// fails with a message and exit status 1 instead of reporting success.
+struct OutputError {
+    int error;
+};
+
+void writeOut(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw OutputError{errno};
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
+
+// The words found, upper-cased and in UTF-8, one per line, written in large pieces as the
+// search goes.
+class WordOutput {
+public:
+    void add(std::string_view word) {
+        pelorin::cli::AppendUpperUtf8(m_buffer, word);
+        m_buffer += '\n';
+        if (m_buffer.size() >= kPiece)
+            flush();
+    }
+    void flush() {
+        writeOut(m_buffer);
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    std::string m_buffer;
+};
 
 std::string describe(char32_t cp) {
     char buf[16];
@@ -183,18 +221,21 @@ Options parse(int argc, char **argv) {
     return o;
 }
 
-void appendUpperWords(std::string &out, const pelorin::WordList &list, const std::vector<std::int32_t> *slots) {
-    auto emit = [&](std::string_view w) {
-        out += pelorin::cp1251::toUtf8(w);
-        out += '\n';
-    };
-    if (slots) {
-        for (auto s : *slots)
-            emit(list[static_cast<std::size_t>(s)]);
-    } else {
-        for (std::size_t i = 1; i < list.size(); ++i)
-            emit(list[i]);
-    }
+// Says on standard error when the dictionary looks like another encoding; it is read as
+// code page 1251 all the same, so the results do not change.
+void warnAboutEncoding(const std::string &dict, std::string_view head) {
+    const pelorin::cli::Encoding e = pelorin::cli::GuessEncoding(head);
+    if (e == pelorin::cli::Encoding::Cp1251)
+        return;
+    std::fprintf(stderr,
+                 "pelorin-cli: предупреждение: словарь %s похож на текст в кодировке %s, а "
+                 "читается как Windows-1251\n",
+                 dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
+}
+
+int fail(const std::string &dict, const pelorin::InOutError &e) {
+    std::fprintf(stderr, "pelorin-cli: %s: %s\n", dict.c_str(), e.what());
+    return 1;
 }
 
 // Reads every list before touching the dictionary, reports the lines it skips, adds the
@@ -231,9 +272,9 @@ int runImport(const Options &o) {
         dict.DictLineCount = pelorin::CountDictionaryLines(dict);
         pelorin::LoadDictionary(dict);
     } catch (const pelorin::InOutError &e) {
-        std::fprintf(stderr, "pelorin-cli: %s: %s\n", o.dict.c_str(), e.what());
-        return 1;
+        return fail(o.dict, e);
     }
+    warnAboutEncoding(o.dict, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
     pelorin::EnsureSendFile(dict);
     const pelorin::AddWordsResult added = pelorin::AddWordsToDictionary(dict, words);
     std::fprintf(stderr,
@@ -243,10 +284,10 @@ int runImport(const Options &o) {
     return 0;
 }
 
-int run(const Options &o) {
+int runCommand(const Options &o) {
     if (o.command == "--help" || o.command == "--version") {
         writeOut(o.command == "--help" ? kUsage : kVersion);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return 0;
     }
     if (o.command == "import")
         return runImport(o);
@@ -261,6 +302,26 @@ int run(const Options &o) {
         }
     }
 
+    if (o.command == "make" || o.command == "cross") {
+        // One pass over the file, each line tested as it is read: the same lines and the same
+        // words as the program's start-up and searches, without building the list.
+        WordOutput out;
+        const pelorin::cli::WordSink sink = [&out](std::string_view w) { out.add(w); };
+        pelorin::cli::ScanInfo info;
+        try {
+            info = o.command == "make"
+                       ? pelorin::cli::MakeWordsFromFile(
+                             o.dict, words[0], o.filter.value_or(pelorin::WordFilter::AllWords),
+                             o.n, sink)
+                       : pelorin::cli::CrossWordsFromFile(o.dict, words[0], sink);
+        } catch (const pelorin::InOutError &e) {
+            return fail(o.dict, e);
+        }
+        out.flush();
+        warnAboutEncoding(o.dict, info.head);
+        return 0;
+    }
+
     pelorin::Dictionary dict;
     dict.wordsFile = o.dict;
     dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
@@ -268,26 +329,23 @@ int run(const Options &o) {
         dict.DictLineCount = pelorin::CountDictionaryLines(dict);
         pelorin::LoadDictionary(dict);
     } catch (const pelorin::InOutError &e) {
-        std::fprintf(stderr, "pelorin-cli: %s: %s\n", o.dict.c_str(), e.what());
+        return fail(o.dict, e);
+    }
+    warnAboutEncoding(o.dict, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
+    pelorin::EnsureSendFile(dict);
+    for (const auto &w : words)
+        pelorin::AddWordToDictionary(dict, w);
+    return 0;
+}
+
+int run(const Options &o) {
+    try {
+        return runCommand(o);
+    } catch (const OutputError &e) {
+        std::fprintf(stderr, "pelorin-cli: не удалось записать результат в стандартный вывод: %s\n",
+                     pelorin::InOutError::fromErrno(e.error).what());
         return 1;
     }
-
-    std::string out;
-    if (o.command == "make") {
-        pelorin::ComposeResult result;
-        pelorin::ComposeWords(words[0], dict.DictWords, result);
-        const auto filtered = pelorin::FilterFoundWords(result, o.filter.value_or(pelorin::WordFilter::AllWords), o.n);
-        appendUpperWords(out, result.FoundWords, &filtered.listed);
-    } else if (o.command == "cross") {
-        const pelorin::WordList found = pelorin::CrosswordSearch(dict.DictWords, dict.DictLineCount, words[0]);
-        appendUpperWords(out, found, nullptr);
-    } else {
-        pelorin::EnsureSendFile(dict);
-        for (const auto &w : words)
-            pelorin::AddWordToDictionary(dict, w);
-    }
-    writeOut(out);
-    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 } // namespace

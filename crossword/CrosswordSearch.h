@@ -3,8 +3,12 @@
 #include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace pelorin {
 
@@ -29,5 +33,51 @@ bool WildMatches(std::string_view text, std::string_view pattern,
 // words are listed in their own spelling.
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings = {}, LetterRules rules = {});
+
+// The crossword search's test of one word at a time, for a search over words that are not
+// in a word list (pelorin-cli reads the file once and keeps none): the pattern compiled once,
+// then each word, in any case, upper-cased and tested as CrosswordSearch tests a slot. Not
+// for use from two threads at once.
+class CrosswordWordTest {
+public:
+    explicit CrosswordWordTest(std::string_view pattern, const WildMatchSettings &settings = {},
+                               LetterRules rules = {});
+    ~CrosswordWordTest();
+    CrosswordWordTest(const CrosswordWordTest &) = delete;
+    CrosswordWordTest &operator=(const CrosswordWordTest &) = delete;
+
+    // True when the word is not empty and, upper-cased, fits the pattern.
+    bool fits(std::string_view word) {
+        // The tests that reject most words stay inline: the length, and one character at a
+        // fixed place from the start and one from the end.
+        const std::size_t n = word.size();
+        const auto *w = reinterpret_cast<const unsigned char *>(word.data());
+        if (!m_lengthMayFit[n < 255 ? n : 255])
+            return false;
+        if (m_headByte >= 0 && (n <= m_headAt || m_upper[w[m_headAt]] != m_headByte))
+            return false;
+        if (m_tailByte >= 0 && (n < m_tailAt || m_upper[w[n - m_tailAt]] != m_tailByte))
+            return false;
+        return fitsOtherwise(word);
+    }
+    // True when no word can fit (an ordinary character that no upper-cased byte equals).
+    bool impossible() const noexcept;
+    // The upper-cased bytes that a fitting word has at fixed places from its start, with
+    // their places, in increasing order.
+    std::vector<std::pair<std::size_t, unsigned char>> headPlaces() const;
+
+private:
+    friend WordList CrosswordSearch(const WordList &, std::int32_t, std::string_view,
+                                    const WildMatchSettings &, LetterRules);
+    bool fitsOtherwise(std::string_view word);
+
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::array<bool, 256>
+        m_lengthMayFit{}; // by length, 255 for 255 or more; all false if impossible
+    const unsigned char *m_upper = nullptr; // the upper-casing table
+    std::size_t m_headAt = 0, m_tailAt = 0;
+    int m_headByte = -1, m_tailByte = -1; // -1: no such place
+};
 
 } // namespace pelorin

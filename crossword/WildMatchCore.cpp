@@ -65,7 +65,9 @@ WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &sett
 
 WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide,
                          LetterRules letters)
-    : m_pattern(pattern), m_wide(true) {
+    : m_wide(true) {
+    // Which characters are wildcards is decided on the case fold alone; the letter rules
+    // fold the ordinary characters further (Ё onto Е with yoAsE), and every text byte.
     std::array<unsigned char, 256> caseFold{};
     const unsigned char *letterFold = letterFoldTable(letters);
     for (int b = 0; b < 256; ++b) {
@@ -73,21 +75,66 @@ WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &sett
         caseFold[b] = settings.MatchCase ? byte : asciiUpper(byte);
         m_fold[b] = letterFold[caseFold[b]];
     }
-    m_kind.reserve(m_pattern.size());
-    for (char &c : m_pattern) {
+    auto kindOf = [&settings](char c) {
+        return c == settings.WildChar     ? Kind::AnyOne
+               : c == settings.WildString ? Kind::AnyRun
+                                          : Kind::Literal;
+    };
+    std::string folded(pattern);
+    for (char &c : folded)
         c = static_cast<char>(caseFold[static_cast<unsigned char>(c)]);
-        if (c == settings.WildChar) {
-            m_kind.push_back(Kind::AnyOne);
-        } else if (c == settings.WildString) {
-            m_kind.push_back(Kind::AnyRun);
+    // The end rule looks at the last character as written; cutting runs keeps it.
+    m_endsInWildString = !folded.empty() && folded.back() == settings.WildString;
+    // Runs of WildStrings: the first of each stays, and a second one where the run ends the
+    // pattern.
+    m_pattern.reserve(folded.size());
+    m_kind.reserve(folded.size());
+    for (std::size_t j = 0; j < folded.size();) {
+        const Kind k = kindOf(folded[j]);
+        std::size_t end = j + 1;
+        if (k == Kind::AnyRun)
+            while (end < folded.size() && kindOf(folded[end]) == Kind::AnyRun)
+                ++end;
+        const std::size_t keep = k != Kind::AnyRun                      ? 1
+                                 : end == folded.size() && end - j >= 2 ? 2
+                                                                        : 1;
+        const char c = k == Kind::Literal
+                           ? static_cast<char>(letterFold[static_cast<unsigned char>(folded[j])])
+                           : folded[j];
+        for (std::size_t r = 0; r < keep; ++r) {
+            m_pattern += c;
+            m_kind.push_back(k);
+        }
+        m_runs += k == Kind::AnyRun ? keep : 0;
+        j = end;
+    }
+
+    // The word-per-64-positions sets of the simulation for long patterns.
+    const std::size_t m = m_pattern.size();
+    m_words = (m + 64) / 64;
+    auto set = [](std::vector<std::uint64_t> &v, std::size_t at, std::size_t j) {
+        v[at + j / 64] |= std::uint64_t{1} << (j % 64);
+    };
+    m_wideAnyOne.assign(m_words, 0);
+    m_wideRun.assign(m_words, 0);
+    m_wideTail.assign(m_words, 0);
+    m_wideLiteralOf.fill(-1);
+    for (std::size_t j = 0; j < m; ++j) {
+        if (m_kind[j] == Kind::AnyOne) {
+            set(m_wideAnyOne, 0, j);
+        } else if (m_kind[j] == Kind::AnyRun) {
+            set(m_wideRun, 0, j);
         } else {
-            m_kind.push_back(Kind::Literal);
-            c = static_cast<char>(letterFold[static_cast<unsigned char>(c)]);
+            std::int16_t &row = m_wideLiteralOf[static_cast<unsigned char>(m_pattern[j])];
+            if (row < 0) {
+                row = static_cast<std::int16_t>(m_wideLiteral.size() / m_words);
+                m_wideLiteral.resize(m_wideLiteral.size() + m_words, 0);
+            }
+            set(m_wideLiteral, static_cast<std::size_t>(row) * m_words, j);
         }
     }
-    m_endsInWildString = !pattern.empty() &&
-                         static_cast<char>(caseFold[static_cast<unsigned char>(pattern.back())]) ==
-                             settings.WildString;
+    for (std::size_t j = m; j > 0 && m_kind[j - 1] == Kind::AnyRun; --j)
+        set(m_wideTail, 0, j - 1);
 }
 
 bool WildPattern::matchesNarrow(const unsigned char *text, std::size_t n) const noexcept {
@@ -110,76 +157,79 @@ bool WildPattern::matchesNarrow(const unsigned char *text, std::size_t n) const 
 }
 
 bool WildPattern::matchesWide(const unsigned char *text, std::size_t n) const {
-    const std::size_t m = m_pattern.size();
-    std::size_t tailRun = m; // from here on the pattern is WildStrings only
-    while (tailRun > 0 && m_kind[tailRun - 1] == Kind::AnyRun)
-        --tailRun;
-    // Two rows of m + 1 flags; on the stack unless the pattern is very long.
-    constexpr std::size_t kOnStack = 256;
-    std::uint8_t local[2 * kOnStack];
-    std::vector<std::uint8_t> heap;
-    std::uint8_t *rows = local;
-    if (m + 1 > kOnStack) {
-        heap.resize(2 * (m + 1));
-        rows = heap.data();
+    const std::size_t m = m_pattern.size(), w = m_words;
+    // Two sets of m + 1 positions; on the stack unless the pattern is very long.
+    constexpr std::size_t kOnStack = 16;
+    std::uint64_t local[2 * kOnStack];
+    std::vector<std::uint64_t> heap;
+    std::uint64_t *cur = local;
+    if (w > kOnStack) {
+        heap.resize(2 * w);
+        cur = heap.data();
     }
-    std::uint8_t *cur = rows, *next = rows + m + 1;
-    std::fill(cur, cur + m + 1, std::uint8_t{0});
+    std::uint64_t *next = cur + w;
+    std::fill(cur, cur + w, std::uint64_t{0});
     cur[0] = 1;
+    const std::uint64_t *anyOne = m_wideAnyOne.data(), *run = m_wideRun.data(),
+                        *tail = m_wideTail.data();
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = tailRun; j < m; ++j)
-            if (cur[j])
+        // A state among the final WildStrings fits whatever is left.
+        for (std::size_t k = 0; k < w; ++k)
+            if (cur[k] & tail[k])
                 return true;
-        for (std::size_t j = 0; j < m; ++j)
-            if (cur[j] && m_kind[j] == Kind::AnyRun)
-                cur[j + 1] = 1;
-        std::fill(next, next + m + 1, std::uint8_t{0});
-        bool any = false;
-        const unsigned char c = m_fold[text[i]];
-        for (std::size_t j = 0; j < m; ++j) {
-            if (!cur[j])
-                continue;
-            switch (m_kind[j]) {
-            case Kind::AnyOne:
-                next[j + 1] = 1;
-                break;
-            case Kind::AnyRun:
-                next[j] = next[j + 1] = 1;
-                break;
-            case Kind::Literal:
-                if (static_cast<unsigned char>(m_pattern[j]) != c)
-                    continue;
-                next[j + 1] = 1;
-                break;
+        // A WildString may be stepped over without a character; runs are at most two long.
+        for (int pass = 0; pass < 2; ++pass) {
+            std::uint64_t carry = 0;
+            for (std::size_t k = 0; k < w; ++k) {
+                const std::uint64_t r = cur[k] & run[k];
+                cur[k] |= (r << 1) | carry;
+                carry = r >> 63;
             }
-            any = true;
+        }
+        const std::int16_t row = m_wideLiteralOf[m_fold[text[i]]];
+        const std::uint64_t *literal =
+            row < 0 ? nullptr : m_wideLiteral.data() + static_cast<std::size_t>(row) * w;
+        std::uint64_t carry = 0, any = 0;
+        for (std::size_t k = 0; k < w; ++k) {
+            const std::uint64_t r = cur[k] & run[k];
+            const std::uint64_t moves = (cur[k] & (anyOne[k] | (literal ? literal[k] : 0))) | r;
+            next[k] = (moves << 1) | carry | r;
+            carry = moves >> 63;
+            any |= next[k];
         }
         if (!any)
             return false;
         std::swap(cur, next);
     }
-    return cur[m] || (m_endsInWildString && cur[m - 1]);
+    const auto bit = [&](std::size_t j) { return (cur[j / 64] >> (j % 64)) & 1u; };
+    return bit(m) || (m_endsInWildString && bit(m - 1));
+}
+
+std::size_t WildPattern::minimumLength() const noexcept {
+    // Every WildChar and ordinary character takes one character; a final pair of WildStrings
+    // one more; without WildStrings the end rule may leave a last WildString (that acts as a
+    // WildChar) without one.
+    const std::size_t m = m_pattern.size();
+    std::size_t n = m - m_runs;
+    if (m_runs != 0)
+        return n +
+               (m >= 2 && m_kind[m - 1] == Kind::AnyRun && m_kind[m - 2] == Kind::AnyRun ? 1 : 0);
+    return m_endsInWildString ? n - 1 : n;
 }
 
 std::vector<bool> WildPattern::possibleLengths(std::size_t limit) const {
-    // The pattern with ordinary characters read as WildChars treats every text byte alike,
-    // so a text of n zero bytes answers for every text of length n.
-    WildPattern loose(*this);
-    for (auto &k : loose.m_kind)
-        if (k == Kind::Literal)
-            k = Kind::AnyOne;
-    if (!loose.m_wide) {
-        std::uint64_t any = 0;
-        for (std::size_t j = 0; j < m_pattern.size(); ++j)
-            if (loose.m_kind[j] == Kind::AnyOne)
-                any |= std::uint64_t{1} << j;
-        loose.m_step.fill(any);
-    }
+    // With every ordinary character read as a WildChar each character of the pattern takes
+    // one text character, except the WildStrings, which take any number: so the possible
+    // lengths are the minimum and, with a WildString, everything above it; without one the
+    // end rule adds the length one greater than its minimum (a last lone WildString left
+    // unused or used).
     std::vector<bool> possible(limit, false);
-    const std::vector<unsigned char> text(limit, 0);
-    // Quadratic in `limit` on the wide path, which only very long patterns take.
-    for (std::size_t n = 0; n < limit; ++n)
-        possible[n] = loose.matches(text.data(), n);
+    const std::size_t least = minimumLength();
+    for (std::size_t n = least; n < limit; ++n) {
+        if (m_runs == 0 && n > least + (m_endsInWildString ? 1 : 0))
+            break;
+        possible[n] = true;
+    }
     return possible;
 }
 
@@ -202,7 +252,9 @@ public:
         const std::vector<bool> lengths = p.possibleLengths(255);
         for (std::size_t n = 1; n < 255; ++n)
             m_length[n] = lengths[n];
-        m_length[255] = true; // 255 or more: left to the matcher
+        m_length[255] = true; // 255 or more: see lengthFits
+        m_least = p.minimumLength();
+        m_most = p.hasRun() ? SIZE_MAX : (p.endsInWildString() ? m_least + 1 : m_least);
         m_lengthDecides = true;
 
         // The words are upper-cased by the locale table, so a pattern character can only
@@ -211,6 +263,16 @@ public:
         const unsigned char *up = charcase::upperTable();
         for (int b = 0; b < 256; ++b)
             yielded[up[b]] = true;
+
+        // Per folded byte value: how many bytes the table yields fold to it, and which.
+        std::array<int, 256> meets{}, meetsOnly{};
+        for (int b = 0; b < 256; ++b) {
+            if (!yielded[b])
+                continue;
+            const unsigned char f = p.fold(static_cast<unsigned char>(b));
+            ++meets[f];
+            meetsOnly[f] = b;
+        }
 
         std::size_t firstRun = m, lastRun = m;
         for (std::size_t j = 0; j < m; ++j) {
@@ -224,33 +286,24 @@ public:
             if (!p.isLiteral(j))
                 continue;
             m_lengthDecides = false;
-            // The text bytes this character can meet: mostly one, two for a letter that the
-            // letter rules join with another (Е and Ё).
-            int first = -1, second = -1, count = 0;
-            for (int b = 0; b < 256; ++b) {
-                if (yielded[b] &&
-                    p.fold(static_cast<unsigned char>(b)) == static_cast<unsigned char>(P[j])) {
-                    (count == 0 ? first : second) = b;
-                    ++count;
-                }
-            }
+            const int count = meets[static_cast<unsigned char>(P[j])];
+            const int only = meetsOnly[static_cast<unsigned char>(P[j])];
             if (count == 0) {
                 m_impossible = true; // every ordinary character must meet a text byte
                 return;
             }
-            if (count > 2)
+            if (count > 1)
                 continue;
-            const auto b = static_cast<unsigned char>(first);
-            const auto alt = static_cast<unsigned char>(count == 2 ? second : first);
-            if (b != ' ' && alt != ' ' && WordIndex::bucket(b) == WordIndex::bucket(alt))
+            const auto b = static_cast<unsigned char>(only);
+            if (b != ' ')
                 m_need |= std::uint32_t{1} << WordIndex::bucket(b);
             if (j < firstRun)
-                m_head.push_back({static_cast<std::uint32_t>(j), b, alt});
+                m_head.push_back({static_cast<std::uint32_t>(j), b});
             // After the last WildString every character uses exactly one text character and
             // the pattern ends where the text ends; unless the end rule may leave a final
             // WildString (one that is also the WildChar) unused.
             if ((lastRun == m || j > lastRun) && !p.endsInWildString())
-                m_tail.push_back({static_cast<std::uint32_t>(m - j), b, alt});
+                m_tail.push_back({static_cast<std::uint32_t>(m - j), b});
         }
     }
 
@@ -259,37 +312,47 @@ public:
     bool lengthDecides() const noexcept { return m_lengthDecides; }
 
     bool lengthMayFit(std::uint8_t cappedLength) const noexcept { return m_length[cappedLength]; }
+    // The same for any length.
+    bool lengthFits(std::size_t n) const noexcept { return n >= m_least && n <= m_most; }
     bool lettersMayFit(std::uint32_t mask) const noexcept { return (mask & m_need) == m_need; }
     bool needsLetters() const noexcept { return m_need != 0; }
     std::uint32_t letters() const noexcept { return m_need; }
     bool hasPlaces() const noexcept { return !m_head.empty() || !m_tail.empty(); }
+    struct Place {
+        std::uint32_t at;
+        unsigned char byte;
+    };
+    const std::vector<Place> &headPlaces() const noexcept { return m_head; }
+    const Place *firstHeadPlace() const noexcept {
+        return m_head.empty() ? nullptr : &m_head.front();
+    }
+    const Place *firstTailPlace() const noexcept {
+        return m_tail.empty() ? nullptr : &m_tail.front();
+    }
     bool placesFit(const unsigned char *w, std::uint32_t n) const noexcept {
         for (const Place &h : m_head)
-            if (h.at >= n || !h.fits(w[h.at]))
+            if (h.at >= n || w[h.at] != h.byte)
                 return false;
         for (const Place &t : m_tail)
-            if (t.at > n || !t.fits(w[n - t.at]))
+            if (t.at > n || w[n - t.at] != t.byte)
                 return false;
         return true;
     }
     // The same on a word not yet upper-cased, through the upper-casing table `up`.
-    bool placesFit(const unsigned char *w, std::uint32_t n, const unsigned char *up) const noexcept {
+    bool placesFit(const unsigned char *w, std::uint32_t n,
+                   const unsigned char *up) const noexcept {
         for (const Place &h : m_head)
-            if (h.at >= n || !h.fits(up[w[h.at]]))
+            if (h.at >= n || up[w[h.at]] != h.byte)
                 return false;
         for (const Place &t : m_tail)
-            if (t.at > n || !t.fits(up[w[n - t.at]]))
+            if (t.at > n || up[w[n - t.at]] != t.byte)
                 return false;
         return true;
     }
 
 private:
-    struct Place {
-        std::uint32_t at;
-        unsigned char byte, alt; // the bytes that may stand there; alt == byte for one
-        bool fits(unsigned char c) const noexcept { return c == byte || c == alt; }
-    };
     std::array<bool, 256> m_length{};
+    std::size_t m_least = 0, m_most = 0;
     std::uint32_t m_need = 0;
     std::vector<Place> m_head, m_tail;
     bool m_lengthDecides = false;
@@ -331,40 +394,89 @@ void scan(const WordList &words, std::uint32_t last, const WordIndex &idx, const
             const unsigned char *w = upper + s.offset;
             if (kPlaces && !filter.placesFit(w, s.length))
                 continue;
-            // Without the matcher the length has decided, except for lengths the index caps.
-            if ((kMatcher || lengths[i] == 255) && !p.matches(w, s.length))
+            // Without the matcher the length decides, also where the index caps it.
+            if (kMatcher ? !p.matches(w, s.length)
+                         : lengths[i] == 255 && !filter.lengthFits(s.length))
                 continue;
             hits.push_back(s);
         }
     }
 }
 
+} // namespace
+
+struct CrosswordWordTest::Impl {
+    Impl(std::string_view pattern, const WildMatchSettings &settings, LetterRules rules)
+        : p(charcase::toUpper(pattern), settings, rules), filter(p) {}
+    WildPattern p;
+    Prefilter filter;
+    std::vector<unsigned char> folded;
+};
+
+CrosswordWordTest::CrosswordWordTest(std::string_view pattern, const WildMatchSettings &settings,
+                                     LetterRules rules)
+    : m_impl(std::make_unique<Impl>(pattern, settings, rules)), m_upper(charcase::upperTable()) {
+    const Prefilter &f = m_impl->filter;
+    if (f.impossible())
+        return;
+    for (std::size_t n = 1; n < 256; ++n)
+        m_lengthMayFit[n] = f.lengthMayFit(static_cast<std::uint8_t>(n));
+    if (const auto *h = f.firstHeadPlace()) {
+        m_headAt = h->at;
+        m_headByte = h->byte;
+    }
+    if (const auto *t = f.firstTailPlace()) {
+        m_tailAt = t->at;
+        m_tailByte = t->byte;
+    }
+}
+
+CrosswordWordTest::~CrosswordWordTest() = default;
+
+bool CrosswordWordTest::impossible() const noexcept {
+    return m_impl->filter.impossible();
+}
+
+std::vector<std::pair<std::size_t, unsigned char>> CrosswordWordTest::headPlaces() const {
+    std::vector<std::pair<std::size_t, unsigned char>> out;
+    for (const auto &h : m_impl->filter.headPlaces())
+        out.emplace_back(h.at, h.byte);
+    return out;
+}
+
+// The length and place tests read the word through the upper-casing table; only a word that
+// passes them is upper-cased for the matcher.
+bool CrosswordWordTest::fitsOtherwise(std::string_view word) {
+    const Prefilter &filter = m_impl->filter;
+    const std::size_t n = word.size();
+    if (!filter.lengthFits(n))
+        return false;
+    const unsigned char *up = m_upper;
+    const auto *w = reinterpret_cast<const unsigned char *>(word.data());
+    if (filter.hasPlaces() && !filter.placesFit(w, static_cast<std::uint32_t>(n), up))
+        return false;
+    if (filter.lengthDecides())
+        return true;
+    std::vector<unsigned char> &folded = m_impl->folded;
+    folded.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        folded[k] = up[w[k]];
+    return m_impl->p.matches(folded.data(), n);
+}
+
+namespace {
+
 // A one-off search on a list without an index: the words are upper-cased on the fly, and
 // only the candidates that pass the length and place tests are copied for the matcher.
 // The spans collected refer to the list's own bytes.
-void scanDirect(const WordList &words, std::uint32_t last, const Prefilter &filter,
-                const WildPattern &p, std::vector<WordList::Span> &hits) {
-    const unsigned char *up = charcase::upperTable();
-    const auto *bytes = reinterpret_cast<const unsigned char *>(words.bytes().data());
+void scanDirect(const WordList &words, std::uint32_t last, CrosswordWordTest &test,
+                std::vector<WordList::Span> &hits) {
     const WordList::Span *spans = words.spans().data();
-    const bool places = filter.hasPlaces();
-    std::vector<unsigned char> folded;
+    const char *bytes = words.bytes().data();
     for (std::uint32_t i = 1; i <= last; ++i) {
         const WordList::Span s = spans[i];
-        const auto capped = static_cast<std::uint8_t>(s.length < 255 ? s.length : 255);
-        if (s.length == 0 || !filter.lengthMayFit(capped))
-            continue;
-        const unsigned char *w = bytes + s.offset;
-        if (places && !filter.placesFit(w, s.length, up))
-            continue;
-        if (!filter.lengthDecides() || capped == 255) {
-            folded.resize(s.length);
-            for (std::uint32_t k = 0; k < s.length; ++k)
-                folded[k] = up[w[k]];
-            if (!p.matches(folded.data(), s.length))
-                continue;
-        }
-        hits.push_back(s);
+        if (test.fits(std::string_view(bytes + s.offset, s.length)))
+            hits.push_back(s);
     }
 }
 
@@ -378,10 +490,11 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
     std::vector<WordList::Span> hits(1);
     if (last < 1)
         return WordList(1);
-    const WildPattern p(charcase::toUpper(pattern), settings, rules);
-    const Prefilter filter(p);
-    if (filter.impossible())
+    CrosswordWordTest test(pattern, settings, rules);
+    if (test.impossible())
         return WordList(1);
+    const WildPattern &p = test.m_impl->p;
+    const Prefilter &filter = test.m_impl->filter;
     const auto n = static_cast<std::uint32_t>(last);
     // Room for every slot: untouched room costs address space only, and a result of a
     // million words never moves while it grows.
@@ -393,7 +506,7 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
     const std::string &source = indexed ? words.index().upper : words.bytes();
     const bool letters = filter.needsLetters(), places = filter.hasPlaces();
     if (!indexed)
-        scanDirect(words, n, filter, p, hits);
+        scanDirect(words, n, test, hits);
     else if (filter.lengthDecides())
         scan<false, false, false>(words, n, words.index(), filter, p, hits);
     else if (letters && places)
@@ -423,7 +536,8 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
             std::memcpy(buffer.data() + at, source.data() + from, end - from);
         } else {
             for (std::uint32_t k = from; k < end; ++k)
-                buffer[at + (k - from)] = static_cast<char>(up[static_cast<unsigned char>(source[k])]);
+                buffer[at + (k - from)] =
+                    static_cast<char>(up[static_cast<unsigned char>(source[k])]);
         }
         at += end - from;
     }

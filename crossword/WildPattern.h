@@ -24,8 +24,13 @@ namespace pelorin {
 // remains; on a character it stays at j or moves to j+1 (the move covers k == n, where the
 // end rule is tested at j+1, not at j). After the last character the set fits when it
 // holds m, or m-1 with a WildString there. A state from which only WildStrings remain fits
-// as soon as it is reached with a character left, since they take the rest. Patterns under 64
-// characters keep the set in one machine word; longer ones in a byte per position.
+// as soon as it is reached with a character left, since they take the rest.
+//
+// A run of WildStrings inside the pattern decides what one of them decides, and a run at
+// its end what two decide (at least one character left for them); so runs are cut to that
+// when the pattern is compiled, and the work per text character does not grow with them.
+// Patterns under 64 characters keep the set in one machine word; longer ones in as many
+// words as they need, so a character costs one pass over (length / 64) words.
 //
 // With MatchCase false the pattern is folded (ASCII a..z only) here and every text byte is
 // folded as it is read, so the texts themselves are never copied. The letter rules fold
@@ -43,7 +48,8 @@ public:
         return matches(reinterpret_cast<const unsigned char *>(text.data()), text.size());
     }
 
-    // The pattern as the matcher tests it (folded when MatchCase is false).
+    // The pattern as the matcher tests it: folded when MatchCase is false, runs of
+    // WildStrings cut as above.
     const std::string &folded() const noexcept { return m_pattern; }
     bool isWildChar(std::size_t j) const noexcept { return m_kind[j] == Kind::AnyOne; }
     bool isWildString(std::size_t j) const noexcept { return m_kind[j] == Kind::AnyRun; }
@@ -57,8 +63,11 @@ public:
     // For each text length 0..limit-1, whether some text of that length could fit: the
     // answer for the pattern with every ordinary character read as a WildChar. A text of a
     // length marked false never fits; for a pattern without ordinary characters the table
-    // is the whole answer.
+    // is the whole answer. minimumLength() is the shortest such length, and every longer one
+    // is possible too when the pattern holds a WildString (hasRun()).
     std::vector<bool> possibleLengths(std::size_t limit) const;
+    std::size_t minimumLength() const noexcept;
+    bool hasRun() const noexcept { return m_runs != 0; }
 
     // Forces the per-position simulation for any length (lets tests compare both paths).
     struct ForceWide {};
@@ -73,6 +82,7 @@ private:
 
     std::string m_pattern;
     std::vector<Kind> m_kind;
+    std::size_t m_runs = 0; // WildString positions
     std::array<unsigned char, 256> m_fold{};
     bool m_endsInWildString = false; // raw test of the end rule: last character == WildString
     bool m_wide = false;
@@ -84,6 +94,13 @@ private:
     std::uint64_t m_runFirst = 0, m_runAfter = 0, m_runBlock = 0; // runs of WildStrings
     std::uint64_t m_tailRun = 0; // positions from which the rest is WildStrings only
     std::uint64_t m_accept = 0;
+
+    // The same sets for longer patterns, (m + 64) / 64 words each: positions that consume
+    // any byte (WildChars), per byte value that occurs as an ordinary character the positions
+    // that consume it, the WildString positions and the tail of WildStrings.
+    std::size_t m_words = 0;
+    std::vector<std::uint64_t> m_wideAnyOne, m_wideRun, m_wideTail, m_wideLiteral;
+    std::array<std::int16_t, 256> m_wideLiteralOf{}; // folded byte -> row of m_wideLiteral, or -1
 };
 
 } // namespace pelorin

@@ -1,5 +1,6 @@
 #include "dictionary/Dictionary.h"
 
+#include "dictionary/InsertionWalk.h"
 #include "platform/CharCase.h"
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
@@ -88,10 +89,7 @@ void AddWordToDictionary(Dictionary &dict, std::string_view word) {
     WordList &list = dict.DictWords;
     if (list.size() > 1 && list.isEmpty(list.size() - 1))
         list.removeLast();
-    std::size_t j = 1;
-    for (; j < list.size(); ++j)
-        if (!list.isEmpty(j) && locale::CompareStringA(list[j], w) > 0)
-            break;
+    const std::size_t j = InsertionSlot(list, w);
     if (j < list.size())
         list.insert(j, w);
     else

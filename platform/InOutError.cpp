@@ -26,6 +26,8 @@ int windowsCode(int err) {
         return InOutError::kDiskFull;
     case ENAMETOOLONG:
         return InOutError::kFileNameTooLong;
+    case EFBIG:
+        return InOutError::kFileTooLarge;
     default:
         return err;
     }
@@ -40,6 +42,8 @@ InOutError InOutError::fromErrno(int err) {
         return InOutError("Файл не найден", code);
     case kAccessDenied:
         return InOutError("В доступе к файлу отказано", code);
+    case kFileTooLarge:
+        return InOutError("Файл слишком велик", code);
     default:
         return InOutError("Ошибка ввода/вывода " + std::to_string(code), code);
     }

@@ -26,9 +26,10 @@ public:
     static constexpr int kLockViolation = 33;
     static constexpr int kDiskFull = 112;
     static constexpr int kFileNameTooLong = 206;
+    static constexpr int kFileTooLarge = 223;
 
     // The line-by-line operations: "Файл не найден", "В доступе к файлу отказано",
-    // otherwise "Ошибка ввода/вывода %d".
+    // "Файл слишком велик" (EFBIG), otherwise "Ошибка ввода/вывода %d".
     static InOutError fromErrno(int err);
     // "Не могу открыть файл %s" / "Не могу создать файл %s" / "Не могу записать в %s".
     static InOutError cannotOpen(const std::filesystem::path &file);

@@ -27,53 +27,71 @@ icu::UnicodeString folded(const std::string &utf8) {
     return s;
 }
 
-// Reads the whole file; returns 0 or an errno value.
-int readFile(const fs::path &path, std::string &out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
+// Opens a file for reading as every reader here does: without blocking (a FIFO would wait
+// in open() for a writer), and only a regular file no larger than kMaxFileBytes. Returns
+// the descriptor, or -1 with `err` set to an errno value; `size` receives the file's size.
+int openRegular(const fs::path &path, int &err, std::uint64_t &size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return -1;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        const int e = errno;
-        ::close(fd);
-        return e;
+        err = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        err = EACCES; // a folder, a FIFO, a device, a socket: not a text file
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        err = EFBIG;
+    } else {
+        // O_NONBLOCK changes nothing for a regular file's reads, so it may stay set.
+        size = static_cast<std::uint64_t>(st.st_size);
+        return fd;
     }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return EACCES;
-    }
+    ::close(fd);
+    return -1;
+}
+
+// Reads the whole file; returns 0 or an errno value.
+int readFile(const fs::path &path, std::string &out) {
+    int err = 0;
+    std::uint64_t size = 0;
+    const int fd = openRegular(path, err, size);
+    if (fd < 0)
+        return err;
     out.clear();
-    if (st.st_size > 0) {
-        out.reserve(static_cast<std::size_t>(st.st_size));
+    if (size > 0) {
+        out.reserve(static_cast<std::size_t>(size));
         memory::prepareForWriting(out.data(), out.capacity());
     }
     char chunk[1 << 16];
     for (;;) {
         const std::size_t room = out.capacity() - out.size();
+        ssize_t n = 0;
+        int readErr = 0;
         if (room > sizeof chunk) {
             // Read straight into the reserved space.
             const std::size_t old = out.size();
             out.resize(out.capacity());
-            const ssize_t n = ::read(fd, out.data() + old, room);
-            if (n < 0) {
-                const int e = errno;
-                ::close(fd);
-                return e;
-            }
-            out.resize(old + static_cast<std::size_t>(n));
-            if (n == 0)
-                break;
-            continue;
+            n = ::read(fd, out.data() + old, room);
+            readErr = errno;
+            out.resize(old + static_cast<std::size_t>(n < 0 ? 0 : n));
+        } else {
+            n = ::read(fd, chunk, sizeof chunk);
+            readErr = errno;
+            if (n > 0)
+                out.append(chunk, static_cast<std::size_t>(n));
         }
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            const int e = errno;
+        if (n < 0 && readErr == EINTR)
+            continue;
+        if (n < 0 || out.size() > kMaxFileBytes) {
+            // A file that grew past the limit while it was read is refused like a large one.
+            const int e = n < 0 ? readErr : EFBIG;
             ::close(fd);
             return e;
         }
         if (n == 0)
             break;
-        out.append(chunk, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return 0;
@@ -195,9 +213,11 @@ std::string readBytes(const fs::path &name) {
 }
 
 void checkReadable(const fs::path &name) {
-    const int fd = ::open(resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int err = 0;
+    std::uint64_t size = 0;
+    const int fd = openRegular(resolve(name), err, size);
     if (fd < 0)
-        throw InOutError::fromErrno(errno);
+        throw InOutError::fromErrno(err);
     ::close(fd);
 }
 
@@ -334,15 +354,11 @@ std::size_t countLines(std::string_view text) {
 }
 
 std::size_t countLinesOfFile(const fs::path &name) {
-    const int fd = ::open(resolve(name).c_str(), O_RDONLY | O_CLOEXEC);
+    int err = 0;
+    std::uint64_t size = 0;
+    const int fd = openRegular(resolve(name), err, size);
     if (fd < 0)
-        throw InOutError::fromErrno(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int e = S_ISDIR(st.st_mode) ? EACCES : errno;
-        ::close(fd);
-        throw InOutError::fromErrno(e);
-    }
+        throw InOutError::fromErrno(err);
     constexpr std::size_t kPiece = 1 << 18;
     std::unique_ptr<char[]> buf(new char[kPiece]);
     std::size_t crs = 0;
@@ -361,6 +377,10 @@ std::size_t countLinesOfFile(const fs::path &name) {
         if (got == 0)
             break;
         std::size_t n = static_cast<std::size_t>(got);
+        if (pos + n > kMaxFileBytes) {
+            ::close(fd);
+            throw InOutError::fromErrno(EFBIG);
+        }
         const char *p = buf.get();
         const void *eof = std::memchr(p, '\x1a', n);
         if (eof)
@@ -382,6 +402,82 @@ std::size_t countLinesOfFile(const fs::path &name) {
     }
     ::close(fd);
     return crs + (pos > lineEndEnd ? 1 : 0);
+}
+
+// The default block is large enough that the system calls cost nothing and small enough to
+// stay in the processor's cache while its lines are searched.
+LineBlockReader::LineBlockReader(const fs::path &name, std::size_t blockBytes) {
+    int err = 0;
+    std::uint64_t size = 0;
+    m_fd = openRegular(resolve(name), err, size);
+    if (m_fd < 0)
+        throw InOutError::fromErrno(err);
+    m_capacity = static_cast<std::size_t>(
+        std::min<std::uint64_t>(std::max<std::size_t>(blockBytes, 1), size + 1));
+    m_buf.reset(new char[m_capacity]);
+}
+
+LineBlockReader::~LineBlockReader() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool LineBlockReader::next(std::string_view &block) {
+    // What the last block did not cover (a line not yet ended) moves to the front.
+    if (m_handedOut > 0) {
+        std::memmove(m_buf.get(), m_buf.get() + m_handedOut, m_filled - m_handedOut);
+        m_filled -= m_handedOut;
+        m_handedOut = 0;
+    }
+    for (;;) {
+        if (!m_ended) {
+            if (m_filled == m_capacity) {
+                // A line longer than the block: the block grows to hold it.
+                const std::size_t grown = m_capacity * 2;
+                std::unique_ptr<char[]> bigger(new char[grown]);
+                std::memcpy(bigger.get(), m_buf.get(), m_filled);
+                m_buf = std::move(bigger);
+                m_capacity = grown;
+            }
+            const ssize_t got = ::read(m_fd, m_buf.get() + m_filled, m_capacity - m_filled);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw InOutError::fromErrno(errno);
+            }
+            m_total += static_cast<std::uint64_t>(got);
+            if (m_total > kMaxFileBytes)
+                throw InOutError::fromErrno(EFBIG);
+            const auto n = static_cast<std::size_t>(got);
+            if (n == 0) {
+                m_ended = true;
+            } else if (const void *eof = std::memchr(m_buf.get() + m_filled, '\x1a', n)) {
+                m_filled = static_cast<std::size_t>(static_cast<const char *>(eof) - m_buf.get());
+                m_ended = true;
+            } else {
+                m_filled += n;
+            }
+        }
+        if (m_ended) {
+            if (m_filled == 0)
+                return false;
+            block = std::string_view(m_buf.get(), m_filled);
+            m_handedOut = m_filled;
+            return true;
+        }
+        // The last CR whose next byte is known, so that its LF goes with it.
+        if (m_filled >= 2) {
+            const std::size_t cr =
+                std::string_view(m_buf.get(), m_filled).rfind('\r', m_filled - 2);
+            if (cr != std::string_view::npos) {
+                std::size_t end = cr + 1;
+                end += m_buf[end] == '\n';
+                block = std::string_view(m_buf.get(), end);
+                m_handedOut = end;
+                return true;
+            }
+        }
+    }
 }
 
 std::string joinLines(const std::vector<std::string_view> &lines) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ namespace pelorin::textfile {
 // The existing file in name's folder whose name equals name's without regard to case; the
 // name itself when it exists as given or nothing matches.
 std::filesystem::path resolve(const std::filesystem::path &name);
+
+// Every reader opens its file without blocking and takes only a regular file: a FIFO would
+// block the open for ever and a device such as /dev/zero never ends. Anything else fails as
+// access denied ("В доступе к файлу отказано"), like a folder. A file larger than
+// kMaxFileBytes fails with EFBIG ("Файл слишком велик"): the word list addresses its bytes
+// with 32-bit offsets, and every reader keeps to the one limit so that all of them agree on
+// which dictionaries exist.
+inline constexpr std::uint64_t kMaxFileBytes = 0xFFFFFFFFu;
 
 // --- The line-by-line operations; they fail with InOutError::fromErrno. ---
 
@@ -149,6 +158,34 @@ template <typename F> void forEachLine(std::string_view text, F &&f) {
     if (pos < end)
         f(std::string_view(p + pos, end - pos));
 }
+
+// Reads a file once, front to back, in large blocks that each hold whole lines only, so
+// that a file of any size is read with the memory of one block (plus its longest line).
+// forEachLine over the blocks in turn gives exactly forEachLine over the whole text: a block
+// ends after a line end (a CR, with the LF that follows it), never between a CR and its LF,
+// and the last block stops before a byte 26. Fails with InOutError::fromErrno.
+class LineBlockReader {
+public:
+    // Blocks of about blockBytes (larger where a line is longer).
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 19;
+    explicit LineBlockReader(const std::filesystem::path &name,
+                             std::size_t blockBytes = kBlockBytes);
+    ~LineBlockReader();
+    LineBlockReader(const LineBlockReader &) = delete;
+    LineBlockReader &operator=(const LineBlockReader &) = delete;
+
+    // The next block, valid until the next call; false once the text has ended.
+    bool next(std::string_view &block);
+
+private:
+    int m_fd = -1;
+    std::unique_ptr<char[]> m_buf;
+    std::size_t m_capacity = 0;
+    std::size_t m_filled = 0;    // bytes of text in m_buf
+    std::size_t m_handedOut = 0; // the front of m_buf that the last block covered
+    std::uint64_t m_total = 0;   // bytes read so far
+    bool m_ended = false;        // end of the file or a byte 26 reached
+};
 
 // The number of lines under the rules of forEachLine.
 std::size_t countLines(std::string_view text);

@@ -14,6 +14,7 @@ PELORIN_PACKAGES=(
   strace
   xdotool
   clang libclang-rt-dev
+  hyperfine
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as
 # NodeSource's does) conflicts with it.

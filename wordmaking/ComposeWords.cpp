@@ -13,56 +13,60 @@
 
 namespace pelorin {
 
-// The letter-by-letter walk over a working copy of the source, which marks each used
-// letter with a blank, comes down to two rules that need no copy:
-//  * every non-blank character occurs in the word at most as often as in the source;
-//  * a blank of the word finds a blank in the working copy when the source has one or when
-//    a letter before it has been used, so only a word that begins with a blank needs a
-//    blank in the source.
+SourceLetters::SourceLetters(std::string_view source, LetterRules rules)
+    : m_upper(charcase::toUpper(source)), m_rules(rules) {
+    const unsigned char *letters = letterFoldTable(rules);
+    for (char c : m_upper)
+        ++m_counts[letters[static_cast<unsigned char>(c)]];
+}
+
+// Takes the word's letters from the counts; true when every one was there. Always gives
+// back what it took.
+bool SourceLetters::buildsAll(const unsigned char *w, std::size_t len, const unsigned char *fold) {
+    std::size_t k = 0;
+    for (; k < len; ++k) {
+        const unsigned char c = fold[w[k]];
+        if (c != ' ' && --m_counts[c] < 0)
+            break;
+    }
+    const bool built = k == len;
+    const std::size_t taken = built ? len : k + 1;
+    for (std::size_t r = 0; r < taken; ++r) {
+        const unsigned char c = fold[w[r]];
+        if (c != ' ')
+            ++m_counts[c];
+    }
+    return built;
+}
+
+bool SourceLetters::builds(std::string_view word) {
+    return builds(reinterpret_cast<const unsigned char *>(word.data()), word.size(),
+                  upperFoldTable(m_rules));
+}
+
 // With the list's index built, its per-slot letter masks reject most words with one AND.
 //
 // Under yoAsE the counts and the word's letters are taken through the rules' fold, so Ё and
 // Е share one count; the letter masks need no change, as Ё already shares Е's bucket.
 void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result,
                   LetterRules rules) {
-    const std::string S = charcase::toUpper(source);
+    SourceLetters letters(source, rules);
+    const std::string &S = letters.upper();
     result.FoundCount = 0;
-    result.SourceLength = static_cast<std::int32_t>(S.size());
+    result.SourceLength = letters.length();
 
     std::vector<std::uint32_t> found;
     if (!S.empty() && words.size() > 1) {
-        const unsigned char *letters = letterFoldTable(rules);
-        std::array<std::int32_t, 256> counts{};
-        for (char c : S)
-            ++counts[letters[static_cast<unsigned char>(c)]];
-        const bool sourceHasBlank = counts[' '] > 0;
         const auto &spans = words.spans();
         const std::size_t n = words.size();
-
-        // Takes the word's letters from `counts`; true when every one was there. Always
-        // gives back what it took.
-        auto buildable = [&counts, sourceHasBlank](const unsigned char *w, std::uint32_t len,
-                                                    const unsigned char *fold) {
-            if (fold[w[0]] == ' ' && !sourceHasBlank)
-                return false;
-            std::uint32_t k = 0;
-            for (; k < len; ++k) {
-                const unsigned char c = fold[w[k]];
-                if (c != ' ' && --counts[c] < 0)
-                    break;
-            }
-            const bool built = k == len;
-            const std::uint32_t taken = built ? len : k + 1;
-            for (std::uint32_t r = 0; r < taken; ++r) {
-                const unsigned char c = fold[w[r]];
-                if (c != ' ')
-                    ++counts[c];
-            }
-            return built;
+        auto buildable = [&letters](const unsigned char *w, std::uint32_t len,
+                                    const unsigned char *fold) {
+            return letters.builds(w, len, fold);
         };
 
         if (words.hasIndex()) {
             // Repeated searches: the letter masks reject most words with one AND.
+            const unsigned char *fold = letterFoldTable(rules);
             const WordIndex &idx = words.index();
             const std::uint32_t outside = ~WordIndex::maskOf(S);
             const std::uint32_t *masks = idx.masks.data();
@@ -80,9 +84,11 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
                 const __m128i zero = _mm_setzero_si128();
                 for (; i + 4 <= to; i += 4) {
                     const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i *>(masks + i));
-                    int bits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(m, out4), zero)));
+                    int bits = _mm_movemask_ps(
+                        _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(m, out4), zero)));
                     while (bits) {
-                        candidates[count++] = static_cast<std::uint32_t>(i + std::countr_zero(static_cast<unsigned>(bits)));
+                        candidates[count++] = static_cast<std::uint32_t>(
+                            i + std::countr_zero(static_cast<unsigned>(bits)));
                         bits &= bits - 1;
                     }
                 }
@@ -94,7 +100,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
                 from = to;
                 for (std::size_t c = 0; c < count; ++c) {
                     const WordList::Span s = spans[candidates[c]];
-                    if (s.length != 0 && buildable(upper + s.offset, s.length, letters))
+                    if (s.length != 0 && buildable(upper + s.offset, s.length, fold))
                         found.push_back(candidates[c]);
                 }
             }
@@ -123,7 +129,8 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
         const WordList::Span s = words.spans()[i];
         spans.push_back(WordList::Span{static_cast<std::uint32_t>(buffer.size()), s.length});
         for (std::uint32_t k = 0; k < s.length; ++k)
-            buffer += static_cast<char>(up[static_cast<unsigned char>(words.bytes()[s.offset + k])]);
+            buffer +=
+                static_cast<char>(up[static_cast<unsigned char>(words.bytes()[s.offset + k])]);
     }
     result.FoundCount = static_cast<std::int32_t>(found.size());
     result.FoundWords.assign(std::move(buffer), std::move(spans));

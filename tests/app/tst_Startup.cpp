@@ -20,6 +20,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -51,6 +58,39 @@ struct Seen {
     bool russian = false;
     bool otherWindowsHidden = false;
     bool active = false;
+};
+
+// Writes to a FIFO whenever a reader has opened it, from a few seconds on: a reader that
+// waits for a writer (as the program once did, for ever) gets a line and the end of the file,
+// so the test fails instead of hanging.
+class FifoFeeder {
+public:
+    explicit FifoFeeder(const char *path) : m_path(path), m_thread([this] { run(); }) {}
+    ~FifoFeeder() {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    void run() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        for (int waited = 0; !m_stop; waited += 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waited < 3000)
+                continue;
+            const int fd = ::open(m_path, O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                [[maybe_unused]] const auto n = ::write(fd, "x\r\n", 3);
+                ::close(fd);
+            }
+        }
+    }
+    const char *m_path;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 StartupHooks observe(Seen &seen) {
@@ -181,6 +221,38 @@ private Q_SLOTS:
         QVERIFY(seen.steps.front().makeEnabled);
         QVERIFY(!seen.loopRan);
         QVERIFY(seen.splash.isNull());
+    }
+
+    // A dictionary that is no text file the program can hold ends the start-up as a missing
+    // one does, at once: a FIFO (its open waited for a writer for ever) or a file too large
+    // for the word list's 32-bit offsets (they wrapped round).
+    void endsWhenTheDictionaryIsNoTextFile_data() {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("over 4 GiB") << false;
+    }
+
+    void endsWhenTheDictionaryIsNoTextFile() {
+        QFETCH(bool, fifo);
+        WorkDir dir;
+        std::unique_ptr<FifoFeeder> feeder;
+        if (fifo) {
+            QCOMPARE(::mkfifo("Words.txt", 0644), 0);
+            feeder = std::make_unique<FifoFeeder>("Words.txt");
+        } else {
+            const int fd = ::open("Words.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::ftruncate(fd, off_t{0xFFFFFFFF} + 1), 0); // sparse: takes no disk space
+            ::close(fd);
+        }
+        FakeDialogService fake;
+        Seen seen;
+        QCOMPARE(RunPelorin(app(), observe(seen)), 0);
+        feeder.reset();
+        QCOMPARE(fake.messageBoxes.size(), std::size_t(1));
+        QCOMPARE(fake.messageBoxes.front().text,
+                 QStringLiteral("Словарь не найден, Pelorin завершает работу!"));
+        QVERIFY(!seen.loopRan);
     }
 
     void creatingTheWindowReadsTheCurrentDirectory() {

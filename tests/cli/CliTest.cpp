@@ -1,13 +1,21 @@
 // pelorin-cli as a script sees it: arguments in, UTF-8 lines and an exit status out.
 #include "tests/support/Files.h"
 
+#include "platform/CharCase.h"
+#include "platform/Cp1251.h"
+#include "platform/TextFile.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using pelorin::test::cp;
@@ -28,11 +36,15 @@ std::string quote(const std::string &arg) {
     return q + "'";
 }
 
-CliRun cli(const std::vector<std::string> &args) {
-    std::string cmd = quote(PELORIN_CLI);
+// Runs pelorin-cli with a deadline (a run that hangs is killed and reads as status 124),
+// standard output to `out` unless it is read here.
+CliRun cli(const std::vector<std::string> &args, int seconds = 30, const std::string &out = "") {
+    std::string cmd = "timeout -s KILL " + std::to_string(seconds) + " " + quote(PELORIN_CLI);
     for (const auto &a : args)
         cmd += " " + quote(a);
     cmd += " 2>stderr.txt </dev/null";
+    if (!out.empty())
+        cmd += " >" + out;
     CliRun r;
     FILE *p = ::popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
@@ -41,6 +53,8 @@ CliRun cli(const std::vector<std::string> &args) {
         r.out.append(buf.data(), n);
     const int st = ::pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    if (r.status == 137)
+        r.status = 124; // killed by the deadline
     r.err = readFile("stderr.txt");
     return r;
 }
@@ -287,4 +301,115 @@ TEST(Cli, ImportChangesNothingWhenAListOrTheDictionaryCannotBeRead) {
     }
     EXPECT_EQ(readFile("Words.txt"), words);
     EXPECT_FALSE(std::filesystem::exists("send.txt"));
+}
+
+TEST(Cli, AFailedWriteOfTheResultsIsAnError) {
+    dictionary();
+    for (const auto &args :
+         std::vector<std::vector<std::string>>{{"cross", "*"}, {"make", "сабр"}, {"--help"}}) {
+        const CliRun r = cli(args, 30, "/dev/full");
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(r.err.find("не удалось записать результат"), std::string::npos)
+            << args[0] << ": " << r.err;
+    }
+}
+
+TEST(Cli, DictionariesThatAreNoFilesAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo("fifo.txt", 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.txt");
+    // A sparse file just past what the word list can address, refused before it is read.
+    const int fd = ::open("big.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(pelorin::textfile::kMaxFileBytes) + 1), 0);
+    ::close(fd);
+    struct Case {
+        const char *file, *error;
+    } cases[] = {{"fifo.txt", "В доступе к файлу отказано"},
+                 {"zero.txt", "В доступе к файлу отказано"},
+                 {"big.txt", "Файл слишком велик"}};
+    for (const auto &c : cases) {
+        for (const auto &args :
+             std::vector<std::vector<std::string>>{{"cross", "--dict", c.file, "???"},
+                                                   {"make", "--dict", c.file, "кот"},
+                                                   {"add", "--dict", c.file, "кот"}}) {
+            const CliRun r = cli(args, 10);
+            EXPECT_EQ(r.status, 1) << args[0] << " " << c.file
+                                   << (r.status == 124 ? ": still running after 10 s" : "");
+            EXPECT_NE(r.err.find(c.error), std::string::npos)
+                << args[0] << " " << c.file << ": " << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+TEST(Cli, ForeignEncodingsAreNamedOnStandardErrorAndChangeNoResult) {
+    const std::string utf8 = "кот\r\nёж\r\n";
+    std::string utf16;
+    for (char16_t c : std::u16string(u"кот\r\nёж\r\n")) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    struct Case {
+        std::string bytes;
+        const char *named; // nullptr: no warning
+    } cases[] = {{utf8, "UTF-8"}, {utf16, "UTF-16"}, {cp(utf8), nullptr}};
+    for (const auto &c : cases) {
+        writeFile("Words.txt", c.bytes);
+        // What the program lists for "*": every line as read in code page 1251, upper-cased.
+        std::string expected;
+        pelorin::textfile::forEachLine(c.bytes, [&](std::string_view l) {
+            if (!l.empty())
+                expected += pelorin::cp1251::toUtf8(pelorin::charcase::toUpper(l)) + "\n";
+        });
+        const CliRun r = cli({"cross", "*"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, expected);
+        if (c.named)
+            EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+    }
+    writeFile("Words.txt", utf8);
+    writeFile("send.txt", "");
+    const CliRun added = cli({"add", "кит"});
+    EXPECT_EQ(added.status, 0);
+    EXPECT_NE(added.err.find("UTF-8"), std::string::npos) << added.err;
+}
+
+TEST(Cli, HugeArgumentsTakeNoLongerThanTheirLength) {
+    // A dictionary of 300,000 words, so that a walk that costs the word's length for every
+    // entry shows. Each command gets 5 seconds: it takes a tenth of that here, while the
+    // same commands took several seconds each (a 100,000-character pattern) and 18 seconds
+    // (a 60,000-character word) before.
+    const std::string stem = cp("слово"), letters = cp("абвгдеж");
+    std::string words;
+    for (int i = 0; i < 300000; ++i) {
+        words += stem;
+        for (int k = i; k > 0; k /= 7)
+            words += letters[static_cast<std::size_t>(k % 7)];
+        words += "\r\n";
+    }
+    words += cp("колесо\r\nкот\r\n");
+    writeFile("Words.txt", words);
+    writeFile("send.txt", "");
+    // Runs of stars count as one; the rest of a long pattern no word is long enough for.
+    const std::string stars(99998, '*');
+    const CliRun longStars = cli({"cross", "к" + stars + "о"}, 5);
+    EXPECT_EQ(longStars.status, 0)
+        << (longStars.status == 124 ? "still running after 5 s" : longStars.err);
+    EXPECT_EQ(longStars.out, "КОЛЕСО\n");
+    std::string mixed;
+    for (int i = 0; i < 50000; ++i)
+        mixed += i % 3 ? "?*" : "о*";
+    const CliRun longMixed = cli({"cross", mixed}, 5);
+    EXPECT_EQ(longMixed.status, 0)
+        << (longMixed.status == 124 ? "still running after 5 s" : longMixed.err);
+    EXPECT_EQ(longMixed.out, "");
+
+    const std::string longWord(60000, cp("я")[0]);
+    const CliRun add = cli({"add", pelorin::cp1251::toUtf8(longWord)}, 5);
+    EXPECT_EQ(add.status, 0) << (add.status == 124 ? "still running after 5 s" : add.err);
+    const std::string after = readFile("Words.txt");
+    const std::string upper = pelorin::charcase::toUpper(longWord);
+    EXPECT_EQ(after.substr(after.size() - upper.size() - 2), upper + "\r\n");
 }

@@ -5,6 +5,7 @@
 #include "tests/reference/Literal.h"
 #include "tests/support/Files.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -179,6 +180,10 @@ TEST(WildMatch, AgreesWithTheRecursiveMatcherOnLongPatterns) {
             pattern[pick(pattern.size())] = "?B"[pick(2)];
         for (int k = 0, stars = static_cast<int>(pick(4)); k < stars; ++k)
             pattern[pick(pattern.size())] = '*';
+        // Runs of stars, which the compiled pattern cuts short, inside and at the end (short
+        // ones: the recursive matcher's tries grow steeply with them).
+        if (pick(2) == 0)
+            pattern.insert(pick(pattern.size() + 1), std::string(2 + pick(2), '*'));
         if (pick(3) == 0)
             pattern += "**";
         expectAgrees(text, pattern, {});
@@ -193,4 +198,27 @@ TEST(WildMatch, StaysFastOnPatternsThatMakeTheRecursionExplode) {
     EXPECT_FALSE(WildMatches(text, "*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*B"));
     EXPECT_TRUE(WildMatches(text, "*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A*A"));
     EXPECT_FALSE(WildMatches(text + "B", "****************A"));
+}
+
+TEST(WildMatch, LongPatternsCostTheirLengthNotItsSquare) {
+    // A 100,000-character pattern: its runs of stars count as one, the lengths it allows
+    // follow from counting (the search's length test once took the square of the length
+    // times 255), and the simulation runs over words of 64 positions each.
+    WordList words(1);
+    for (const char *w : {"колесо", "кот", "окно", "ёж"})
+        words.append(cp(w));
+    const std::string stars(99998, '*');
+    std::string mixed;
+    for (int i = 0; i < 50000; ++i)
+        mixed += i % 3 ? "?*" : "A*";
+    const auto started = std::chrono::steady_clock::now();
+    const WordList found = CrosswordSearch(words, words.highestIndex(), cp("К") + stars + cp("О"));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1], cp("КОЛЕСО"));
+    EXPECT_EQ(CrosswordSearch(words, words.highestIndex(), mixed).size(), 1u);
+    EXPECT_EQ(CrosswordSearch(words, words.highestIndex(), std::string(99999, '?')).size(), 1u);
+    EXPECT_TRUE(WildMatches(std::string(3001, 'A'), std::string(3000, '?') + "***"));
+    EXPECT_FALSE(WildMatches(std::string(3000, 'A'), std::string(3000, '?') + "***"));
+    EXPECT_EQ(WildPattern(mixed, {}).minimumLength(), 50000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }

@@ -1,9 +1,13 @@
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
+#include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/Files.h"
 
 #include <chrono>
+
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -254,4 +258,85 @@ TEST(TextFiles, ControlCharactersAreBytes0To31And127) {
         EXPECT_EQ(textfile::holdsControlCharacter(word), b < 32 || b == 127) << b;
     }
     EXPECT_FALSE(textfile::holdsControlCharacter(""));
+}
+
+TEST(DictionaryLines, BlocksOfWholeLinesGiveTheLinesOfTheWholeText) {
+    test::RandomText r(std::string("ab\r\n\r\x1a ", 7), 9);
+    for (int round = 0; round < 400; ++round) {
+        std::string text = r.word(round % 20 == 0 ? 3000 : 60);
+        if (round % 3 != 0)
+            text.erase(std::remove(text.begin(), text.end(), '\x1a'), text.end());
+        writeFile("lines.txt", text);
+        const std::size_t blockBytes = 1 + r.pick(round % 2 ? 40 : 1000);
+        textfile::LineBlockReader reader("lines.txt", blockBytes);
+        std::vector<std::string> got;
+        std::string_view block;
+        while (reader.next(block))
+            textfile::forEachLine(block, [&](std::string_view l) { got.emplace_back(l); });
+        ASSERT_EQ(got, lines(text))
+            << testing::PrintToString(text) << " in blocks of " << blockBytes;
+    }
+}
+
+namespace {
+
+// Every reader of the module, each expected to refuse with `text` ("%s" is the file's name).
+struct Reader {
+    const char *name;
+    std::function<void(const std::string &)> read;
+    bool listReader; // fails with "Не могу открыть файл %s"
+};
+
+const Reader kReaders[] = {
+    {"readBytes", [](const std::string &f) { textfile::readBytes(f); }, false},
+    {"checkReadable", [](const std::string &f) { textfile::checkReadable(f); }, false},
+    {"countLinesOfFile", [](const std::string &f) { textfile::countLinesOfFile(f); }, false},
+    {"LineBlockReader",
+     [](const std::string &f) {
+         textfile::LineBlockReader r(f);
+         std::string_view b;
+         while (r.next(b)) {
+         }
+     },
+     false},
+    {"readList", [](const std::string &f) { textfile::readList(f); }, true},
+};
+
+// Runs each reader on the file in a child process: it must fail within a few seconds with
+// the expected text.
+void expectRefused(const std::string &file, const std::string &text) {
+    for (const Reader &r : kReaders) {
+        const std::string expected = r.listReader ? "Не могу открыть файл " + file : text;
+        const int status = test::exitStatusWithin(10, [&] {
+            try {
+                r.read(file);
+            } catch (const InOutError &e) {
+                return e.what() == expected ? 0 : 2;
+            }
+            return 1;
+        });
+        EXPECT_EQ(status, 0) << r.name << " on " << file
+                             << (status < 0    ? ": still running after 10 s"
+                                 : status == 1 ? ": read it"
+                                               : ": another error");
+    }
+}
+
+} // namespace
+
+TEST(TextFiles, OnlyRegularFilesAreReadAndNoneBlocks) {
+    ASSERT_EQ(::mkfifo("fifo.txt", 0644), 0);
+    fs::create_symlink("/dev/zero", "zero.txt");
+    fs::create_directory("folder.txt");
+    for (const char *f : {"fifo.txt", "zero.txt", "folder.txt"})
+        expectRefused(f, "В доступе к файлу отказано");
+}
+
+TEST(TextFiles, FilesLargerThanTheWordListCanAddressAreRefused) {
+    // A sparse file: no disk space, and the refusal must come before any reading.
+    const int fd = ::open("big.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(textfile::kMaxFileBytes) + 1), 0);
+    ::close(fd);
+    expectRefused("big.txt", "Файл слишком велик");
 }

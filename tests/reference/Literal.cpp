@@ -1,6 +1,7 @@
 #include "tests/reference/Literal.h"
 
 #include "platform/CharCase.h"
+#include "platform/LocaleCompare.h"
 
 #include <algorithm>
 
@@ -106,6 +107,14 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
             out.append(w);
     }
     return out;
+}
+
+std::size_t InsertionSlot(const WordList &list, std::string_view word) {
+    std::size_t j = 1;
+    for (; j < list.size(); ++j)
+        if (!list.isEmpty(j) && locale::CompareStringA(list[j], word) > 0)
+            break;
+    return j;
 }
 
 std::vector<std::string> ReadLines(std::string_view bytes) {

@@ -29,6 +29,10 @@ bool Matches(std::string text, std::string pattern, const WildMatchSettings &set
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings = {}, LetterRules rules = {});
 
+// The insertion walk of AddWordToDictionary as written: the first slot from 1 on whose entry
+// is not empty and compares greater than the word under CompareStringA; list.size() if none.
+std::size_t InsertionSlot(const WordList &list, std::string_view word);
+
 // Reads a text byte by byte as the line reader does: CR ends a line, an LF right after it
 // belongs to the line end, byte 26 ends the text.
 std::vector<std::string> ReadLines(std::string_view bytes);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "crossword/CrosswordSearch.h"
+#include "wordmaking/ComposeWords.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// pelorin-cli's searches: the dictionary file is read once, front to back, in blocks of
+// whole lines, and each line is tested as it passes; no word list is built. The lines are
+// exactly those that start-up loads (textfile::forEachLine's rules) and the words found are
+// those the program's searches find on them, in the same order.
+namespace pelorin::cli {
+
+// Receives each word found, as it stands in the file (not yet upper-cased).
+using WordSink = std::function<void(std::string_view word)>;
+
+// What the search saw of the file: its first bytes, for guessing the encoding.
+struct ScanInfo {
+    std::string head;
+};
+
+// The words that the word-making list shows for `source` and `filter` (n for the three
+// length filters), as ComposeWords and FilterFoundWords give them.
+ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view source,
+                           WordFilter filter, std::int32_t n, const WordSink &sink);
+
+// The words that CrosswordSearch finds for `pattern` on the whole dictionary.
+ScanInfo CrossWordsFromFile(const std::filesystem::path &dict, std::string_view pattern,
+                            const WordSink &sink);
+
+// A guess at the encoding of a dictionary from its first bytes: UTF-16 when it starts with
+// a byte order mark or every other byte is zero, UTF-8 when it starts with a byte order
+// mark or holds multi-byte UTF-8 sequences and nothing that is not UTF-8; otherwise it
+// is taken for what it should be, Windows-1251 (so is plain ASCII).
+enum class Encoding { Cp1251, Utf8, Utf16 };
+Encoding GuessEncoding(std::string_view head);
+
+// Appends the word upper-cased and in UTF-8.
+void AppendUpperUtf8(std::string &out, std::string_view word);
+
+} // namespace pelorin::cli
