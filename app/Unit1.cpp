@@ -5,7 +5,7 @@
 #include "dictionary/qt/WordListModel.h"
 #include "editor/dic.h"
 #include "platform/InOutError.h"
-#include "platform/TextFile.h"
+#include "platform/ListFile.h"
 #include "platform/Utf8List.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/KeyboardLayout.h"

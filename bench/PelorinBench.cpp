@@ -80,8 +80,7 @@ public:
             try {
                 auto d = std::make_unique<Dictionary>();
                 d->wordsFile = m_source.path;
-                d->DictLineCount = CountDictionaryLines(*d);
-                LoadDictionary(*d);
+                ReadDictionary(*d);
                 m_dict = std::move(d);
             } catch (const std::exception &e) {
                 m_error = m_source.path + ": " + e.what();
@@ -132,8 +131,7 @@ void benchCountAndLoad(benchmark::State &state, const ListSource &src) {
         for (auto _ : state) {
             Dictionary d;
             d.wordsFile = src.path;
-            d.DictLineCount = CountDictionaryLines(d);
-            LoadDictionary(d);
+            ReadDictionary(d);
             lines = d.DictLineCount - 1;
             bytes = d.DictWords.bytes().size();
             benchmark::DoNotOptimize(d.DictWords.spans().data());

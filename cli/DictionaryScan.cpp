@@ -2,8 +2,8 @@
 
 #include "platform/CharCase.h"
 #include "platform/Cp1251.h"
+#include "platform/DictionaryLines.h"
 #include "platform/LineSieve.h"
-#include "platform/TextFile.h"
 
 #include <array>
 

@@ -5,6 +5,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordImport.h"
 #include "platform/Cp1251.h"
+#include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
 #include "wordmaking/ComposeWords.h"
@@ -269,8 +270,7 @@ int runImport(const Options &o) {
     dict.wordsFile = o.dict;
     dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
     try {
-        dict.DictLineCount = pelorin::CountDictionaryLines(dict);
-        pelorin::LoadDictionary(dict);
+        pelorin::ReadDictionary(dict);
     } catch (const pelorin::InOutError &e) {
         return fail(o.dict, e);
     }
@@ -326,8 +326,7 @@ int runCommand(const Options &o) {
     dict.wordsFile = o.dict;
     dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
     try {
-        dict.DictLineCount = pelorin::CountDictionaryLines(dict);
-        pelorin::LoadDictionary(dict);
+        pelorin::ReadDictionary(dict);
     } catch (const pelorin::InOutError &e) {
         return fail(o.dict, e);
     }

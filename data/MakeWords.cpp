@@ -11,6 +11,7 @@
 // the program's locale comparison, exact duplicates removed. The output replaces OUT
 // atomically, so an interrupted build never leaves half a dictionary behind.
 #include "platform/Cp1251.h"
+#include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
 #include "platform/TextFile.h"

@@ -2,6 +2,7 @@
 
 #include "dictionary/InsertionWalk.h"
 #include "platform/CharCase.h"
+#include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
 #include "platform/Memory.h"

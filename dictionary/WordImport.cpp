@@ -2,6 +2,7 @@
 
 #include "platform/CharCase.h"
 #include "platform/Cp1251.h"
+#include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
 #include "platform/TextFile.h"

@@ -1,7 +1,9 @@
 #include "editor/EditorDocument.h"
 
 #include "platform/CharCase.h"
+#include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
+#include "platform/ListFile.h"
 #include "platform/LocaleCompare.h"
 #include "platform/TextFile.h"
 

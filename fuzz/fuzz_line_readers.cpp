@@ -6,7 +6,8 @@
 //    text): in memory and through a real file. What the list writer writes reads back.
 #include "dictionary/Dictionary.h"
 #include "fuzz/FuzzSupport.h"
-#include "platform/TextFile.h"
+#include "platform/DictionaryLines.h"
+#include "platform/ListFile.h"
 #include "tests/reference/Literal.h"
 
 #include <fstream>
@@ -15,10 +16,10 @@ namespace {
 
 using namespace pelorin;
 
-// The file line counter reads in pieces of this size; an input whose first byte is 0xFF goes
-// into the file behind filler that puts its first bytes across the first piece boundary
+// The file line counter reads in blocks of this size; an input whose first byte is 0xFF goes
+// into the file behind filler that puts its first bytes across the first block boundary
 // (for the count and the load only).
-constexpr std::size_t kPieceSize = std::size_t{1} << 18;
+constexpr std::size_t kPieceSize = textfile::LineBlockReader::kBlockBytes;
 
 void writeFile(const std::filesystem::path &path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -1,6 +1,6 @@
 #include "platform/LineSieve.h"
 
-#include "platform/TextFile.h"
+#include "platform/DictionaryLines.h"
 
 #include <bit>
 #include <cstdint>

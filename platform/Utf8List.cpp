@@ -1,7 +1,7 @@
 #include "platform/Utf8List.h"
 
 #include "platform/Cp1251.h"
-#include "platform/TextFile.h"
+#include "platform/ListFile.h"
 
 namespace pelorin::textfile {
 

@@ -3,6 +3,7 @@
 
 #include "platform/CharCase.h"
 #include "platform/Cp1251.h"
+#include "platform/DictionaryLines.h"
 #include "platform/TextFile.h"
 
 #include <array>

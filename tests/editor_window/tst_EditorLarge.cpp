@@ -5,7 +5,7 @@
 #include "editor/EditorControls.h"
 #include "editor/EditorDocument.h"
 #include "editor/dic.h"
-#include "platform/TextFile.h"
+#include "platform/ListFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

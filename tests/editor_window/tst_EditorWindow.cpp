@@ -4,7 +4,7 @@
 #include "editor/EditorDocument.h"
 #include "editor/dic.h"
 #include "platform/Cp1251.h"
-#include "platform/TextFile.h"
+#include "platform/DictionaryLines.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"

@@ -1,7 +1,7 @@
 // The line sieve against the plain line reader: on random texts it hands out real lines, in
 // order, never drops one that passes its test and, where it works, keeps no other.
 #include "platform/LineSieve.h"
-#include "platform/TextFile.h"
+#include "platform/DictionaryLines.h"
 #include "tests/crossword/RandomText.h"
 
 #include <algorithm>

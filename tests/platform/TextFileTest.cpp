@@ -1,5 +1,7 @@
-#include "platform/InOutError.h"
 #include "platform/TextFile.h"
+#include "platform/DictionaryLines.h"
+#include "platform/InOutError.h"
+#include "platform/ListFile.h"
 #include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
 #include "tests/support/Deadline.h"
