@@ -113,8 +113,7 @@ const PrimaryWeights &primaryWeights() {
                 order.push_back(static_cast<unsigned char>(b));
         auto cmp = [&](unsigned char x, unsigned char y) {
             const char16_t ux = cp1251::toUnicode(x), uy = cp1251::toUnicode(y);
-            UErrorCode st = U_ZERO_ERROR;
-            return primary->compare(&ux, 1, &uy, 1, st);
+            return primary->compare(&ux, 1, &uy, 1, status);
         };
         std::stable_sort(order.begin(), order.end(),
                          [&](unsigned char x, unsigned char y) { return cmp(x, y) == UCOL_LESS; });
@@ -125,6 +124,9 @@ const PrimaryWeights &primaryWeights() {
             t.weight[order[i]] =
                 static_cast<std::uint16_t>(rank | (joins[order[i]] ? PrimaryWeights::kJoins : 0));
         }
+        // A comparison that failed leaves the ranks in doubt: the collator decides everything.
+        if (U_FAILURE(status))
+            return PrimaryWeights{};
         return t;
     }();
     return table;
@@ -172,6 +174,8 @@ int CompareToWord::collatorCompare(std::string_view entry) const {
     const UCollationResult r =
         collator().compare(u.data(), static_cast<int32_t>(u.size()), m_wordUtf16.data(),
                            static_cast<int32_t>(m_wordUtf16.size()), status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("ICU comparison failed");
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
