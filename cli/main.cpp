@@ -129,7 +129,8 @@ std::string toWord(std::string_view utf8) {
     auto bytes = pelorin::cp1251::fromUtf8(utf8, &bad);
     if (!bytes) {
         if (bad == 0xFFFD)
-            throw UsageError{"в аргументе «" + std::string(utf8) + "» неверная последовательность UTF-8"};
+            throw UsageError{"в аргументе «" + std::string(utf8) +
+                             "» неверная последовательность UTF-8"};
         throw UsageError{"символ " + describe(bad) + " нельзя записать в кодировке Windows-1251"};
     }
     return *bytes;
@@ -147,7 +148,8 @@ std::int32_t parseN(std::string_view option, std::string_view value) {
     std::int32_t n = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (ec != std::errc() || end != value.data() + value.size() || n < 3 || n > 15)
-        throw UsageError{"для " + std::string(option) + " нужно число от 3 до 15, а не «" + std::string(value) + "»"};
+        throw UsageError{"для " + std::string(option) + " нужно число от 3 до 15, а не «" +
+                         std::string(value) + "»"};
     return n;
 }
 
@@ -239,6 +241,23 @@ int fail(const std::string &dict, const pelorin::InOutError &e) {
     return 1;
 }
 
+// Reads the dictionary as the program reads it at start-up, for a command that adds words
+// to it, and makes sure send.txt exists beside it. False, after the message, when the
+// dictionary cannot be read.
+bool openForAdding(const std::string &file, pelorin::Dictionary &dict) {
+    dict.wordsFile = file;
+    dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
+    try {
+        pelorin::ReadDictionary(dict);
+    } catch (const pelorin::InOutError &e) {
+        fail(file, e);
+        return false;
+    }
+    warnAboutEncoding(file, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
+    pelorin::EnsureSendFile(dict);
+    return true;
+}
+
 // Reads every list before touching the dictionary, reports the lines it skips, adds the
 // rest in one rewrite and sums up on standard error.
 int runImport(const Options &o) {
@@ -267,15 +286,8 @@ int runImport(const Options &o) {
     }
 
     pelorin::Dictionary dict;
-    dict.wordsFile = o.dict;
-    dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
-    try {
-        pelorin::ReadDictionary(dict);
-    } catch (const pelorin::InOutError &e) {
-        return fail(o.dict, e);
-    }
-    warnAboutEncoding(o.dict, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
-    pelorin::EnsureSendFile(dict);
+    if (!openForAdding(o.dict, dict))
+        return 1;
     const pelorin::AddWordsResult added = pelorin::AddWordsToDictionary(dict, words);
     std::fprintf(stderr,
                  "pelorin-cli: добавлено слов: %zu, уже были в словаре или повторялись: %zu, "
@@ -323,15 +335,8 @@ int runCommand(const Options &o) {
     }
 
     pelorin::Dictionary dict;
-    dict.wordsFile = o.dict;
-    dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
-    try {
-        pelorin::ReadDictionary(dict);
-    } catch (const pelorin::InOutError &e) {
-        return fail(o.dict, e);
-    }
-    warnAboutEncoding(o.dict, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
-    pelorin::EnsureSendFile(dict);
+    if (!openForAdding(o.dict, dict))
+        return 1;
     for (const auto &w : words)
         pelorin::AddWordToDictionary(dict, w);
     return 0;

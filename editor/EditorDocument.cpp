@@ -224,16 +224,7 @@ EditorDocument::AddResult EditorDocument::add(std::string_view word) {
 
     // No entry compares equal, so the first entry not less than the word is also the first
     // one greater: the word's sorted place, and its index afterwards.
-    if (m_observer)
-        m_observer->wordAboutToBeInserted(at);
-    m_words.insert(m_words.begin() + static_cast<std::ptrdiff_t>(at), std::string(word));
-    if (m_observer)
-        m_observer->wordInserted(at);
-
-    const std::size_t newAt = lowerBound(m_newWords, word);
-    if (newAt == m_newWords.size() || locale::CompareStringA(m_newWords[newAt], word) != 0)
-        m_newWords.insert(m_newWords.begin() + static_cast<std::ptrdiff_t>(newAt),
-                          std::string(word));
+    insertWord(at, word);
 
     ++m_wordChanges[std::string(word)];
     m_addedWords.emplace_back(word);
@@ -241,10 +232,9 @@ EditorDocument::AddResult EditorDocument::add(std::string_view word) {
     return {AddStatus::Added, at};
 }
 
-std::optional<std::size_t> EditorDocument::takeAddedWord(std::string_view word) {
-    if (!m_open || word.empty() || textfile::holdsControlCharacter(word))
-        return std::nullopt;
-    const std::size_t at = upperBound(m_words, word);
+// Puts the word into the dictionary's list at `at`, telling the observer, and into the list
+// of added words at its sorted place unless an equal word is already there.
+void EditorDocument::insertWord(std::size_t at, std::string_view word) {
     if (m_observer)
         m_observer->wordAboutToBeInserted(at);
     m_words.insert(m_words.begin() + static_cast<std::ptrdiff_t>(at), std::string(word));
@@ -254,6 +244,13 @@ std::optional<std::size_t> EditorDocument::takeAddedWord(std::string_view word) 
     if (newAt == m_newWords.size() || locale::CompareStringA(m_newWords[newAt], word) != 0)
         m_newWords.insert(m_newWords.begin() + static_cast<std::ptrdiff_t>(newAt),
                           std::string(word));
+}
+
+std::optional<std::size_t> EditorDocument::takeAddedWord(std::string_view word) {
+    if (!m_open || word.empty() || textfile::holdsControlCharacter(word))
+        return std::nullopt;
+    const std::size_t at = upperBound(m_words, word);
+    insertWord(at, word);
     return at;
 }
 

@@ -144,6 +144,7 @@ public:
     bool hasUnsavedChanges() const noexcept { return m_unsaved; }
 
 private:
+    void insertWord(std::size_t at, std::string_view word);
     void resetWords(std::vector<std::string> words);
 
     std::vector<std::string> m_words;
