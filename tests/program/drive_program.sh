@@ -10,6 +10,9 @@
 # Without a window manager windows have no frame and stand where they open, and nothing
 # gives them the keyboard focus: the script does (xdotool windowfocus), as a click would.
 set -uo pipefail
+# xdotool reads window titles through the C library's locale: without a UTF-8 locale it
+# cannot match the Cyrillic titles it waits for (an environment with no LANG at all).
+export LC_ALL=C.UTF-8
 
 pelorin=$(realpath "$1")
 cli=$(realpath "$2")
