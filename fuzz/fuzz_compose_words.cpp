@@ -1,6 +1,7 @@
 // Word making: the fast ComposeWords (without and with the list's index) against the literal
-// letter-by-letter walk. The input's first line is the source word, every further line a slot
-// of the word list (an empty line an empty slot); lines end at LF, bytes are code page 1251.
+// letter-by-letter walk, with Е and Ё apart and as one letter. The input's first line is the source
+// word, every further line a slot of the word list (an empty line an empty slot); lines end at LF,
+// bytes are code page 1251.
 #include "fuzz/FuzzSupport.h"
 #include "tests/reference/Literal.h"
 #include "wordmaking/ComposeWords.h"
@@ -38,18 +39,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    ComposeResult expected;
-    literal::ComposeWords(source, words, expected);
-    PELORIN_FUZZ_CHECK(expected.FoundWords.size() ==
-                       static_cast<std::size_t>(expected.FoundCount) + 1);
+    // Both letter rules: Е and Ё apart, as specified, and as one letter.
+    for (const LetterRules rules : {LetterRules{false}, LetterRules{true}}) {
+        WordList list = words; // a copy without the index, for the one-off path
+        ComposeResult expected;
+        literal::ComposeWords(source, list, expected, rules);
+        PELORIN_FUZZ_CHECK(expected.FoundWords.size() ==
+                           static_cast<std::size_t>(expected.FoundCount) + 1);
 
-    ComposeResult fast;
-    ComposeWords(source, words, fast);
-    PELORIN_FUZZ_CHECK(sameResult(fast, expected));
+        ComposeResult fast;
+        ComposeWords(source, list, fast, rules);
+        PELORIN_FUZZ_CHECK(sameResult(fast, expected));
 
-    (void)words.index(); // repeated searches take the index's letter masks
-    ComposeResult indexed;
-    ComposeWords(source, words, indexed);
-    PELORIN_FUZZ_CHECK(sameResult(indexed, expected));
+        (void)list.index(); // repeated searches take the index's letter masks
+        ComposeResult indexed;
+        ComposeWords(source, list, indexed, rules);
+        PELORIN_FUZZ_CHECK(sameResult(indexed, expected));
+    }
     return 0;
 }

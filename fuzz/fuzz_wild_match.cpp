@@ -3,9 +3,10 @@
 //
 // Input: a flags byte (bit 0: MatchCase; bit 1: the next two bytes are WildString and
 // WildChar instead of "*" and "?"; bits 2-3: the crossword search walks one slot less, all
-// slots, or one or two slots more than the list has), then the pattern, then LF and one text
-// per line. The literal matcher retries every run length for every WildString, so it is
-// asked only where that stays small; the fast forms must agree with each other always.
+// slots, or one or two slots more than the list has; bit 4: Е and Ё as one letter), then the
+// pattern, then LF and one text per line. The literal matcher retries every run length for every
+// WildString, so it is asked only where that stays small; the fast forms must agree with each other
+// always.
 #include "crossword/CrosswordSearch.h"
 #include "crossword/WildPattern.h"
 #include "fuzz/FuzzSupport.h"
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     input.remove_prefix(1);
     WildMatchSettings settings;
     settings.MatchCase = (flags & 1) != 0;
+    const LetterRules rules{(flags & 16) != 0};
     if (flags & 2) {
         if (input.size() < 2)
             return 0;
@@ -62,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    const WildPattern narrow(pattern, settings);
-    const WildPattern wide(pattern, settings, WildPattern::ForceWide{});
+    const WildPattern narrow(pattern, settings, rules);
+    const WildPattern wide(pattern, settings, WildPattern::ForceWide{}, rules);
     // Counted generously: the crossword search upper-cases the pattern (Cyrillic too) first.
     std::size_t runs = 0;
     for (const char c : pattern) {
@@ -81,22 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     WordList words(1);
     for (const std::string_view text : texts) {
         words.append(text);
-        const bool fast = WildMatches(text, pattern, settings);
+        const bool fast = WildMatches(text, pattern, settings, rules);
         PELORIN_FUZZ_CHECK(narrow.matches(text) == fast);
         PELORIN_FUZZ_CHECK(wide.matches(text) == fast);
         if (literalTries(text.size(), runs) > kMaxLiteralTries) {
             literalForAll = false;
             continue;
         }
-        PELORIN_FUZZ_CHECK(literal::Matches(std::string(text), std::string(pattern), settings) ==
-                           fast);
+        PELORIN_FUZZ_CHECK(
+            literal::Matches(std::string(text), std::string(pattern), settings, rules) == fast);
     }
 
     const std::int32_t lineCount =
         words.highestIndex() + static_cast<std::int32_t>((flags >> 2) & 3) - 1;
-    const WordList found = CrosswordSearch(words, lineCount, pattern, settings);
+    const WordList found = CrosswordSearch(words, lineCount, pattern, settings, rules);
     if (literalForAll) {
-        const WordList expected = literal::CrosswordSearch(words, lineCount, pattern, settings);
+        const WordList expected =
+            literal::CrosswordSearch(words, lineCount, pattern, settings, rules);
         PELORIN_FUZZ_CHECK(found.size() == expected.size());
         for (std::size_t i = 0; i < found.size(); ++i)
             PELORIN_FUZZ_CHECK(found[i] == expected[i]);
