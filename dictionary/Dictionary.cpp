@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 
 namespace pelorin {
@@ -107,7 +108,14 @@ void EnsureSendFile(const Dictionary &dict) {
         try {
             textfile::checkReadable(dict.sendFile);
         } catch (const InOutError &) {
-            textfile::replaceBytes(dict.sendFile, {});
+            // Only a missing file is made: one that is there but cannot be read (no read
+            // right, not a regular file) would be replaced by an empty one, and the words
+            // in it lost. The next append to it reports its error instead.
+            std::error_code error;
+            const auto status =
+                std::filesystem::symlink_status(textfile::resolve(dict.sendFile), error);
+            if (status.type() == std::filesystem::file_type::not_found)
+                textfile::replaceBytes(dict.sendFile, {});
         }
     }
 }

@@ -54,8 +54,9 @@ void RefreshDictionaryIfChanged(Dictionary &dict);
 void WriteDictionaryFiles(Dictionary &dict, const textfile::WriteLock &lock,
                           std::string_view addedLines);
 
-// Creates the file of added words, empty, when it cannot be opened for reading (checked
-// again under the folder's lock, so a file that another writer has just created stays).
+// Creates the file of added words, empty, when it cannot be opened for reading because it
+// is not there (checked again under the folder's lock, so a file that another writer has
+// just created stays). A file that is there but cannot be read is left as it is.
 void EnsureSendFile(const Dictionary &dict);
 
 // Reads the dictionary file as the start-up reads it: counts its lines, then loads it, so that

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pelorin;
 using pelorin::test::cp;
@@ -65,7 +66,8 @@ TEST(Dictionary, InsertionKeepsOrderBlanksCaseAndFillsTheSpareSlotFirst) {
     AddWordToDictionary(d, cp("Банан")); // equal to an entry: goes after it
     AddWordToDictionary(d, cp("ёж"));    // Ё sorts after Е, before Ж
     EXPECT_EQ(d.DictLineCount, 7);
-    const V expected{"", cp("арбуз"), "", cp("банан"), cp("БАНАН"), cp("ЁЖ"), cp("Яблоко"), cp("ЯШМА")};
+    const V expected{"",          cp("арбуз"), "",           cp("банан"),
+                     cp("БАНАН"), cp("ЁЖ"),    cp("Яблоко"), cp("ЯШМА")};
     EXPECT_EQ(slots(d.DictWords), expected);
     EXPECT_EQ(readFile("Words.txt"), cp("арбуз\r\n\r\nбанан\r\nБАНАН\r\nЁЖ\r\nЯблоко\r\nЯШМА\r\n"));
     EXPECT_EQ(readFile("send.txt"), cp("ЯШМА\r\nБАНАН\r\nЁЖ\r\n"));
@@ -79,7 +81,8 @@ TEST(Dictionary, InsertionKeepsOrderBlanksCaseAndFillsTheSpareSlotFirst) {
 TEST(Dictionary, LineRulesOfTheFile) {
     writeFile("Words.txt", "a\nb\nc\n");
     EXPECT_EQ(slots(started().DictWords), (V{"", "a\nb\nc\n", ""}));
-    writeFile("Words.txt", "a\r\nb\r\n\x1a" "c\r\nd\r\n");
+    writeFile("Words.txt", "a\r\nb\r\n\x1a"
+                           "c\r\nd\r\n");
     Dictionary d = started();
     EXPECT_EQ(d.DictLineCount, 3);
     EXPECT_EQ(slots(d.DictWords), (V{"", "a", "b", ""}));
@@ -125,6 +128,18 @@ TEST(Dictionary, EnsureSendFileKeepsAnExistingFile) {
     EnsureSendFile(Dictionary{});
     EXPECT_EQ(readFile("SEND.TXT"), "X\r\n");
     EXPECT_FALSE(fs::exists("send.txt") && !fs::equivalent("send.txt", "SEND.TXT"));
+}
+
+// A send.txt that is there but cannot be read is not replaced by an empty file: what it
+// holds stays (here a FIFO, which no reader opens; also a dangling link stays a link).
+TEST(Dictionary, EnsureSendFileReplacesNoFileItCannotRead) {
+    ASSERT_EQ(::mkfifo("send.txt", 0644), 0);
+    EnsureSendFile(Dictionary{});
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status("send.txt")));
+    fs::remove("send.txt");
+    fs::create_symlink("nowhere/send.txt", "send.txt");
+    EXPECT_NO_THROW(EnsureSendFile(Dictionary{}));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("send.txt")));
 }
 
 // Two writers that read the same file (two copies of the program, the program and
