@@ -1,6 +1,10 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "dictionary/qt/WordListModel.h"
+#include "editor/dic.h"
+
+#include <QAbstractItemModel>
+#include <QTableView>
 
 namespace pelorin::test {
 
@@ -10,6 +14,14 @@ QStringList listedWords(const TForm1 &form) {
     for (int row = 0; row < model->rowCount(); ++row)
         words << model->data(model->index(row)).toString();
     return words;
+}
+
+QStringList gridWords(const TSlovarFrm &editor) {
+    QStringList out;
+    const QAbstractItemModel *m = editor.Grid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->data(m->index(r, 0)).toString();
+    return out;
 }
 
 } // namespace pelorin::test

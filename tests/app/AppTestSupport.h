@@ -17,6 +17,8 @@
 #include <memory>
 #include <type_traits>
 
+class TSlovarFrm;
+
 namespace pelorin::test {
 
 // The lines (UTF-8 here) as a code page 1251 file, each line ended by CR LF.
@@ -123,6 +125,9 @@ private:
 
 // The words ListWord shows, as shown.
 QStringList listedWords(const TForm1 &form);
+
+// The words the dictionary editor's grid shows, row by row.
+QStringList gridWords(const TSlovarFrm &editor);
 
 // Whether `widget` lies inside `container`.
 inline bool inside(const QWidget *widget, const QWidget *container) {

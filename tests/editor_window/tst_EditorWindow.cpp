@@ -30,14 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QStringList gridWords(const TSlovarFrm &e) {
-    QStringList out;
-    const QAbstractItemModel *m = e.Grid->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->data(m->index(r, 0)).toString();
-    return out;
-}
-
 QStringList documentWords(const TSlovarFrm &e) {
     QStringList out;
     for (const std::string &w : e.document().words())

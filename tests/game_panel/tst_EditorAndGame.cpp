@@ -31,14 +31,6 @@ namespace {
 // From the source КОТ the player can build ОТ, which the dictionary lacks.
 const QStringList kWords = {"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ТО", "ТОК"};
 
-QStringList gridWords(const TSlovarFrm &e) {
-    QStringList out;
-    const QAbstractItemModel *m = e.Grid->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->data(m->index(r, 0)).toString();
-    return out;
-}
-
 QStringList dictWords(const TForm1 &f) {
     QStringList out;
     for (std::size_t i = 1; i < f.Dict.DictWords.size(); ++i)
