@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    // Both letter rules: Е and Ё apart, as specified, and as one letter.
+    // Both letter rules: Е and Ё as two letters (the default) and as one.
     for (const LetterRules rules : {LetterRules{false}, LetterRules{true}}) {
         WordList list = words; // a copy without the index, for the one-off path
         ComposeResult expected;
