@@ -23,16 +23,10 @@ const QStringList kWords = {"ЁЖ", "ЕЖ", "ЕЛКА", "ЁЛКА", "ЛАК", "�
 
 } // namespace
 
-class TestLetterRules : public QObject {
+class TestLetterRules : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
 
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
-
-    TForm1 &form() { return *m_form; }
-
-    void open() { m_form = openMainWindow(); }
+    void open() { openWindow(); }
 
     QStringList makeWords(const QString &source) {
         TForm1 &f = form();
@@ -75,16 +69,11 @@ class TestLetterRules : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<WorkDir>();
+        startCase();
         writeWords(kWords);
-        m_fake = std::make_unique<FakeDialogService>();
     }
 
-    void cleanup() {
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
-    }
+    void cleanup() { endCase(); }
 
     void theItemEndsTheModeMenuUnchecked() {
         open();

@@ -41,15 +41,11 @@ QStringList dictWords(const TForm1 &f) {
 
 } // namespace
 
-class TestEditorAndGame : public QObject {
+class TestEditorAndGame : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
 
-    std::unique_ptr<WorkDir> m_dir;
-    std::unique_ptr<FakeDialogService> m_fake;
-    std::unique_ptr<TForm1> m_form;
     std::unique_ptr<TSlovarFrm> m_editor;
 
-    TForm1 &form() { return *m_form; }
     TSlovarFrm &editor() { return *m_editor; }
 
     void activate(QWidget *window) {
@@ -88,10 +84,7 @@ class TestEditorAndGame : public QObject {
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<WorkDir>();
-        writeWords(kWords);
-        m_fake = std::make_unique<FakeDialogService>();
-        m_form = openMainWindow();
+        startCase(kWords);
         m_editor = std::make_unique<TSlovarFrm>();
         m_form->setSlovarFrm(m_editor.get());
         QTest::keyClick(m_form->TxtRes, Qt::Key_G, Qt::ControlModifier);
@@ -100,9 +93,7 @@ private Q_SLOTS:
 
     void cleanup() {
         m_editor.reset();
-        m_form.reset();
-        m_fake.reset();
-        m_dir.reset();
+        endCase();
     }
 
     // The editor holds an unsaved word when the game adds one; the editor's save then keeps
