@@ -1,5 +1,6 @@
 #include "fuzz/FuzzSupport.h"
 
+#include <fstream>
 #include <unistd.h>
 
 namespace pelorin::fuzz {
@@ -14,6 +15,13 @@ void removeFolder() {
 }
 
 } // namespace
+
+void writeFile(const std::filesystem::path &path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    PELORIN_FUZZ_CHECK(out.good());
+}
 
 const std::filesystem::path &scratchFolder() {
     if (g_folder.empty()) {

@@ -28,6 +28,9 @@ inline std::string_view bytesOf(const std::uint8_t *data, std::size_t size) {
     return {reinterpret_cast<const char *>(data), size};
 }
 
+// Writes `bytes` as the whole of the file at `path`; a write that fails is a finding.
+void writeFile(const std::filesystem::path &path, std::string_view bytes);
+
 // A folder of this process's own (in /dev/shm where there is one), made at the first call
 // and removed at exit.
 const std::filesystem::path &scratchFolder();

@@ -10,8 +10,6 @@
 #include "platform/ListFile.h"
 #include "tests/reference/Literal.h"
 
-#include <fstream>
-
 namespace {
 
 using namespace pelorin;
@@ -20,13 +18,6 @@ using namespace pelorin;
 // into the file behind filler that puts its first bytes across the first block boundary
 // (for the count and the load only).
 constexpr std::size_t kPieceSize = textfile::LineBlockReader::kBlockBytes;
-
-void writeFile(const std::filesystem::path &path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    PELORIN_FUZZ_CHECK(out.good());
-}
 
 std::vector<std::string_view> viewsOf(const std::vector<std::string> &lines) {
     return {lines.begin(), lines.end()};
@@ -68,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Dictionary dict;
     dict.wordsFile = fuzz::scratchFolder() / "Words.txt";
     dict.sendFile = fuzz::scratchFolder() / "send.txt";
-    writeFile(dict.wordsFile, fileBytes);
+    fuzz::writeFile(dict.wordsFile, fileBytes);
     dict.DictLineCount = CountDictionaryLines(dict);
     PELORIN_FUZZ_CHECK(static_cast<std::size_t>(dict.DictLineCount) == fileLines.size() + 1);
     LoadDictionary(dict);

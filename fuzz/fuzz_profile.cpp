@@ -16,7 +16,6 @@
 #include "settings/ProfileFile.h"
 
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -91,13 +90,6 @@ std::vector<std::pair<std::string, std::string>> keysOf(std::string_view bytes, 
     return keys;
 }
 
-void writeFile(const std::filesystem::path &path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    PELORIN_FUZZ_CHECK(out.good());
-}
-
 std::optional<std::string_view> takeLine(std::string_view &input) {
     const std::size_t eol = input.find('\n');
     if (eol == std::string_view::npos)
@@ -120,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     const std::string_view before = input;
     const std::filesystem::path file = fuzz::scratchFolder() / "Pelorin.ini";
-    writeFile(file, before);
+    fuzz::writeFile(file, before);
 
     const bool fits = !hasLineEnd(*section) && section->find(']') == std::string_view::npos &&
                       !hasLineEnd(*key) && key->find('=') == std::string_view::npos &&
