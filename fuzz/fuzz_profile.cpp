@@ -24,6 +24,9 @@ namespace {
 
 using namespace pelorin;
 
+// The check's own reading of blanks, names and keys, kept apart from the profile reader's on
+// purpose even where the two read the same: a check that called the reader's code would
+// agree with every fault in it.
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f';
 }
