@@ -2,6 +2,7 @@
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
 #include "tests/support/Files.h"
+#include "tests/support/WordListSlots.h"
 
 #include <chrono>
 #include <filesystem>
@@ -11,17 +12,11 @@
 using namespace pelorin;
 using pelorin::test::cp;
 using pelorin::test::readFile;
+using pelorin::test::slots;
 using pelorin::test::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> slots(const WordList &l) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < l.size(); ++i)
-        out.emplace_back(l[i]);
-    return out;
-}
 
 Dictionary started() {
     Dictionary d;

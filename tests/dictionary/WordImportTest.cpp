@@ -3,6 +3,7 @@
 #include "platform/LocaleCompare.h"
 #include "tests/crossword/RandomText.h"
 #include "tests/support/Files.h"
+#include "tests/support/WordListSlots.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 using namespace pelorin;
 using pelorin::test::cp;
 using pelorin::test::readFile;
+using pelorin::test::slots;
 using pelorin::test::writeFile;
 namespace fs = std::filesystem;
 
@@ -17,13 +19,6 @@ namespace {
 
 using V = std::vector<std::string>;
 using Kind = ListLineProblem::Kind;
-
-std::vector<std::string> slots(const WordList &l) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < l.size(); ++i)
-        out.emplace_back(l[i]);
-    return out;
-}
 
 Dictionary opened(std::string_view words) {
     writeFile("Words.txt", words);

@@ -2,12 +2,14 @@
 #include "platform/Cp1251.h"
 #include "tests/support/Files.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tests/support/WordListSlots.h"
 
 #include <gtest/gtest.h>
 
 using namespace pelorin;
 using pelorin::test::cp;
 using pelorin::test::ScriptedRandom;
+using pelorin::test::slotsUtf8;
 
 namespace {
 
@@ -17,13 +19,6 @@ WordList candidates(std::initializer_list<const char *> words) {
     for (auto w : words)
         l.append(cp(w));
     return l;
-}
-
-std::vector<std::string> slots(const WordList &l) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < l.size(); ++i)
-        out.push_back(cp1251::toUtf8(l[i]));
-    return out;
 }
 
 std::string choose(WordList &l, int level, RandomSource &random) {
@@ -44,7 +39,7 @@ TEST(ChooseComputerWord, NoWordLeftGivesCompLoseAndLeavesTheListAlone) {
 
         WordList allPlayed = candidates({"", "", ""});
         EXPECT_EQ(choose(allPlayed, level, random), "CompLose");
-        EXPECT_EQ(slots(allPlayed), (V{"", "", "", ""}));
+        EXPECT_EQ(slotsUtf8(allPlayed), (V{"", "", "", ""}));
     }
 }
 
@@ -53,7 +48,7 @@ TEST(ChooseComputerWord, OtherLevelsChooseNothing) {
     WordList l = candidates({"КОТ", "КИТ"});
     for (int level : {3, -1, 100})
         EXPECT_EQ(choose(l, level, random), "CompLose");
-    EXPECT_EQ(slots(l), (V{"", "КОТ", "КИТ"}));
+    EXPECT_EQ(slotsUtf8(l), (V{"", "КОТ", "КИТ"}));
     EXPECT_TRUE(random.calls.empty());
 }
 
@@ -61,7 +56,7 @@ TEST(ChooseComputerWord, EasyTakesTheFirstOfTheShortestWords) {
     ScriptedRandom random;
     WordList l = candidates({"ПЯТЬЯ", "ТРИ", "ДВА"});
     EXPECT_EQ(choose(l, 0, random), "ТРИ");
-    EXPECT_EQ(slots(l), (V{"", "ПЯТЬЯ", "", "ДВА"}));
+    EXPECT_EQ(slotsUtf8(l), (V{"", "ПЯТЬЯ", "", "ДВА"}));
     EXPECT_EQ(choose(l, 0, random), "ДВА");
     EXPECT_EQ(choose(l, 0, random), "ПЯТЬЯ");
     EXPECT_EQ(choose(l, 0, random), "CompLose");
@@ -86,7 +81,7 @@ TEST(ChooseComputerWord, HardTakesTheFirstOfTheLongestWordsOfTwoOrMore) {
     EXPECT_EQ(choose(l, 2, random), "ЧЕТЫ");
     // Only a one-character word is left: no choice although a word remains.
     EXPECT_EQ(choose(l, 2, random), "CompLose");
-    EXPECT_EQ(slots(l), (V{"", "", "", "", "Я"}));
+    EXPECT_EQ(slotsUtf8(l), (V{"", "", "", "", "Я"}));
     EXPECT_TRUE(random.calls.empty());
 }
 
@@ -95,7 +90,7 @@ TEST(ChooseComputerWord, EasyAndMediumTakeOneCharacterWords) {
     ScriptedRandom random({1});
     EXPECT_EQ(choose(l, 0, random), "Я");
     EXPECT_EQ(choose(l, 1, random), "А"); // draw 1 hits the emptied slot: first remaining
-    EXPECT_EQ(slots(l), (V{"", "", ""}));
+    EXPECT_EQ(slotsUtf8(l), (V{"", "", ""}));
 }
 
 TEST(ChooseComputerWord, MediumReseedsBeforeEveryDrawFromAllButTheLastSlot) {
@@ -108,7 +103,7 @@ TEST(ChooseComputerWord, MediumReseedsBeforeEveryDrawFromAllButTheLastSlot) {
     EXPECT_EQ(choose(l, 1, random), "CompLose");
     EXPECT_EQ(random.calls, (V{"seed", "next 4", "seed", "next 4", "seed", "next 4", "seed",
                                "next 4", "seed", "next 4"}));
-    EXPECT_EQ(slots(l), (V{"", "", "", "", ""}));
+    EXPECT_EQ(slotsUtf8(l), (V{"", "", "", "", ""}));
 }
 
 TEST(ChooseComputerWord, MediumTakesTheOneWordLeftWhereverItStands) {

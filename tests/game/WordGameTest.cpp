@@ -2,6 +2,7 @@
 #include "platform/Cp1251.h"
 #include "platform/InOutError.h"
 #include "tests/support/Files.h"
+#include "tests/support/WordListSlots.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 using namespace pelorin;
 using pelorin::test::cp;
 using pelorin::test::readFile;
+using pelorin::test::slotsUtf8;
 using pelorin::test::writeFile;
 
 namespace {
@@ -20,13 +22,6 @@ using V = std::vector<std::string>;
 // 5 found, and the computer's candidates are КТО, ОК, ТО, ТОК in this order. ОТ, О and Т
 // can be built but are not in the dictionary; КИТ and КОК cannot be built.
 const char *const kWords = "ЁЖ\r\nКИТ\r\nКОТ\r\nкто\r\nОК\r\nТО\r\nТОК\r\n";
-
-std::vector<std::string> slots(const WordList &l) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < l.size(); ++i)
-        out.push_back(cp1251::toUtf8(l[i]));
-    return out;
-}
 
 // A game over the dictionary file as the program opens it at start-up.
 class WordGameTest : public testing::Test {
@@ -56,8 +51,8 @@ protected:
 TEST_F(WordGameTest, StartMakesEveryWordFoundButTheSourceACandidate) {
     EXPECT_EQ(start("кот"), 5); // the source word counts among the found
     EXPECT_EQ(cp1251::toUtf8(game.GameSourceWord), "КОТ");
-    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
-    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", ""}));
     EXPECT_EQ(found.FoundCount, 5);
     EXPECT_EQ(score(), "0:0");
 }
@@ -65,12 +60,12 @@ TEST_F(WordGameTest, StartMakesEveryWordFoundButTheSourceACandidate) {
 TEST_F(WordGameTest, StartEmptiesEveryCandidateEqualToTheSource) {
     writeFile("Words.txt", cp("ОК\r\nток\r\nТОК\r\n"));
     EXPECT_EQ(start("ТОК"), 3);
-    EXPECT_EQ(slots(game.ComputerWords), (V{"", "ОК", "", ""}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "ОК", "", ""}));
 }
 
 TEST_F(WordGameTest, StartWithoutBuildableWordsLeavesNoCandidate) {
     EXPECT_EQ(start("яя"), 0);
-    EXPECT_EQ(slots(game.ComputerWords), (V{""}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{""}));
     // The first accepted word ends the game at once, won by the player.
     EXPECT_EQ(play("я").outcome, TurnOutcome::Unknown);
     game.confirmUnknownWord();
@@ -84,8 +79,8 @@ TEST_F(WordGameTest, AnEmptySourceStartsNothing) {
     std::filesystem::remove("Words.txt"); // not read either
     EXPECT_EQ(start(""), std::nullopt);
     EXPECT_EQ(game.GameSourceWord, "");
-    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
-    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", ""}));
 }
 
 TEST_F(WordGameTest, AnUnreadableDictionaryStopsTheStartWithOnlyTheSourceTaken) {
@@ -93,8 +88,8 @@ TEST_F(WordGameTest, AnUnreadableDictionaryStopsTheStartWithOnlyTheSourceTaken) 
     std::filesystem::remove("Words.txt");
     EXPECT_THROW(start("ток"), InOutError);
     EXPECT_EQ(cp1251::toUtf8(game.GameSourceWord), "ТОК");
-    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
-    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "КТО", "ОК", "ТО", "ТОК"}));
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", ""}));
 }
 
 // One game on КОТ, turn by turn. An answer is asked for after every recorded word; "+"
@@ -136,8 +131,8 @@ TEST_F(WordGameTest, TurnsAndWhatEachComesTo) {
         }
         EXPECT_EQ(score(), t.score);
     }
-    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", "", "ТОК", "ОК", "КТО", "ТО", "ОТ"}));
-    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "", "", "", ""}));
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", "", "ТОК", "ОК", "КТО", "ТО", "ОТ"}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "", "", "", ""}));
     EXPECT_EQ(game.outcome(), GameOutcome::PlayerWins);
 }
 
@@ -145,10 +140,10 @@ TEST_F(WordGameTest, ATurnLeavesItsOneWordResultInTheSharedResults) {
     ASSERT_EQ(start("кот"), 5);
     play("ток");
     EXPECT_EQ(found.FoundCount, 1);
-    EXPECT_EQ(slots(found.FoundWords), (V{"", "ТОК"}));
+    EXPECT_EQ(slotsUtf8(found.FoundWords), (V{"", "ТОК"}));
     play("кит");
     EXPECT_EQ(found.FoundCount, 0);
-    EXPECT_EQ(slots(found.FoundWords), (V{""}));
+    EXPECT_EQ(slotsUtf8(found.FoundWords), (V{""}));
 }
 
 TEST_F(WordGameTest, AConfirmedWordGoesIntoTheDictionaryAndCountsAtTheNextStart) {
@@ -158,14 +153,14 @@ TEST_F(WordGameTest, AConfirmedWordGoesIntoTheDictionaryAndCountsAtTheNextStart)
     EXPECT_EQ(readFile("Words.txt"), cp("ЁЖ\r\nКИТ\r\nКОТ\r\nкто\r\nОК\r\nОТ\r\nТО\r\nТОК\r\n"));
     EXPECT_EQ(readFile("send.txt"), cp("ОТ\r\n"));
     EXPECT_EQ(score(), "0:2");
-    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", "", "ОТ"}));
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", "", "ОТ"}));
     // Confirmed once only: a second confirmation adds nothing.
     game.confirmUnknownWord();
     EXPECT_EQ(readFile("send.txt"), cp("ОТ\r\n"));
     EXPECT_EQ(score(), "0:2");
 
     EXPECT_EQ(start("кот"), 6);
-    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "КТО", "ОК", "ОТ", "ТО", "ТОК"}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "КТО", "ОК", "ОТ", "ТО", "ТОК"}));
 }
 
 TEST_F(WordGameTest, OnlyTheLastTurnsUnknownWordCanBeConfirmed) {
@@ -178,7 +173,7 @@ TEST_F(WordGameTest, OnlyTheLastTurnsUnknownWordCanBeConfirmed) {
     game.confirmUnknownWord();
     EXPECT_EQ(readFile("send.txt"), "");
     EXPECT_EQ(score(), "0:0");
-    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", ""}));
 }
 
 TEST_F(WordGameTest, AWordThatCannotBeAddedIsNeitherRecordedNorScored) {
@@ -187,7 +182,7 @@ TEST_F(WordGameTest, AWordThatCannotBeAddedIsNeitherRecordedNorScored) {
     ASSERT_EQ(play("от").outcome, TurnOutcome::Unknown);
     EXPECT_THROW(game.confirmUnknownWord(), InOutError);
     EXPECT_EQ(score(), "0:0");
-    EXPECT_EQ(slots(game.UsedWords), (V{"", "КОТ", ""}));
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", ""}));
 }
 
 TEST_F(WordGameTest, TheLevelOfEachAnswerPicksTheWord) {
@@ -278,7 +273,7 @@ TEST_F(WordGameTest, WithYoAsYeAWordCountsInEitherSpelling) {
         SCOPED_TRACE(g.yoAsE ? "on" : "off");
         game.resetScores();
         ASSERT_EQ(game.start(cp("ёлка"), LetterRules{g.yoAsE}), g.found);
-        EXPECT_EQ(slots(game.ComputerWords), g.candidates);
+        EXPECT_EQ(slotsUtf8(game.ComputerWords), g.candidates);
         for (const Turn &t : g.turns) {
             SCOPED_TRACE(std::string("typed \"") + t.typed + "\"");
             EXPECT_EQ(play(t.typed).outcome, t.outcome);
@@ -305,16 +300,16 @@ TEST_F(WordGameTest, WithYoAsYeTheComputerPlaysOneSpellingOfAWord) {
     for (const Row &r : rows) {
         SCOPED_TRACE(r.yoAsE ? "on" : "off");
         ASSERT_TRUE(game.start(cp("ёжик"), LetterRules{r.yoAsE}));
-        EXPECT_EQ(slots(game.ComputerWords), r.before);
+        EXPECT_EQ(slotsUtf8(game.ComputerWords), r.before);
         ASSERT_EQ(play(r.yoAsE ? "ик" : "ёж").outcome, TurnOutcome::Accepted);
-        EXPECT_EQ(slots(game.ComputerWords), r.afterPlayer);
+        EXPECT_EQ(slotsUtf8(game.ComputerWords), r.afterPlayer);
         // Easy: the first of the shortest; on, ЕЖ, which takes ЁЖ with it.
         EXPECT_EQ(answer(GameLevel::Easy), r.yoAsE ? "ЕЖ" : "ИК");
-        EXPECT_EQ(slots(game.ComputerWords), r.afterAnswer);
+        EXPECT_EQ(slotsUtf8(game.ComputerWords), r.afterAnswer);
         game.resetScores();
     }
     ASSERT_TRUE(game.start(cp("ёжик"), LetterRules{true}));
     ASSERT_EQ(play("еж").outcome, TurnOutcome::Accepted); // takes ЕЖ and ЁЖ
-    EXPECT_EQ(slots(game.ComputerWords), (V{"", "", "", "", "ИК"}));
+    EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "", "", "ИК"}));
     EXPECT_EQ(play("ёж").outcome, TurnOutcome::Used);
 }
