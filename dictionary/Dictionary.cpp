@@ -4,7 +4,6 @@
 #include "platform/CharCase.h"
 #include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
-#include "platform/LocaleCompare.h"
 #include "platform/Memory.h"
 #include "platform/TextFile.h"
 

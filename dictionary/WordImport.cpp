@@ -81,9 +81,6 @@ template <typename F> void forEachListLine(std::u32string_view text, F &&f) {
     }
 }
 
-// The write step of adding words: the dictionary file anew from the list, then the added
-// words (whole lines) at the end of the file of added words.
-
 } // namespace
 
 WordListText ReadWordList(std::string_view bytes) {
