@@ -4,7 +4,6 @@
 #include "platform/CharCase.h"
 #include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
-#include "platform/LocaleCompare.h"
 #include "platform/Memory.h"
 #include "platform/TextFile.h"
 
@@ -74,8 +73,7 @@ void WriteDictionaryFiles(Dictionary &dict, const textfile::WriteLock &lock,
     lines.reserve(list.size());
     for (std::size_t i = 1; i < list.size(); ++i)
         lines.push_back(list[i]);
-    lock.removeStaleTemporaries(dict.wordsFile);
-    lock.removeStaleTemporaries(dict.sendFile);
+    lock.removeStaleTemporaries({dict.wordsFile, dict.sendFile});
     textfile::replaceBytes(dict.wordsFile, textfile::joinLines(lines));
     dict.wordsStamp = textfile::stampOf(dict.wordsFile);
     textfile::appendBytes(dict.sendFile, addedLines);

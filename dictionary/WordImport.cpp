@@ -14,48 +14,6 @@
 namespace pelorin {
 namespace {
 
-// The code points of valid UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF); nothing for any other bytes.
-std::optional<std::u32string> decodeUtf8(std::string_view in) {
-    std::u32string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size();) {
-        const auto b0 = static_cast<unsigned char>(in[i]);
-        std::size_t len;
-        char32_t cp;
-        if (b0 < 0x80) {
-            out += b0;
-            ++i;
-            continue;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            len = 2;
-            cp = b0 & 0x1Fu;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            len = 3;
-            cp = b0 & 0x0Fu;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            len = 4;
-            cp = b0 & 0x07u;
-        } else {
-            return std::nullopt;
-        }
-        if (i + len > in.size())
-            return std::nullopt;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto b = static_cast<unsigned char>(in[i + k]);
-            if ((b & 0xC0) != 0x80)
-                return std::nullopt;
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMinimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return std::nullopt;
-        out += cp;
-        i += len;
-    }
-    return out;
-}
-
 bool isControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
@@ -81,15 +39,12 @@ template <typename F> void forEachListLine(std::u32string_view text, F &&f) {
     }
 }
 
-// The write step of adding words: the dictionary file anew from the list, then the added
-// words (whole lines) at the end of the file of added words.
-
 } // namespace
 
 WordListText ReadWordList(std::string_view bytes) {
     WordListText list;
     std::u32string text;
-    if (std::optional<std::u32string> decoded = decodeUtf8(bytes)) {
+    if (std::optional<std::u32string> decoded = cp1251::decodeUtf8(bytes)) {
         list.utf8 = true;
         text = std::move(*decoded);
         if (!text.empty() && text.front() == 0xFEFF)

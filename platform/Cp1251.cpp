@@ -59,6 +59,45 @@ std::string toUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at in[i] and its length in bytes; 0 when the bytes
+// there are no valid UTF-8 (an overlong form, a surrogate, a value above U+10FFFF, a
+// sequence cut short).
+std::size_t decodeAt(std::string_view in, std::size_t i, char32_t &cp) {
+    const auto b0 = static_cast<unsigned char>(in[i]);
+    std::size_t len;
+    if (b0 < 0x80) {
+        cp = b0;
+        return 1;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        cp = b0 & 0x1F;
+        len = 2;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        cp = b0 & 0x0F;
+        len = 3;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        cp = b0 & 0x07;
+        len = 4;
+    } else {
+        return 0;
+    }
+    if (i + len > in.size())
+        return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(in[i + k]);
+        if ((b & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+} // namespace
+
 std::optional<std::string> fromUtf8(std::string_view in, char32_t *badChar) {
     std::string out;
     out.reserve(in.size());
@@ -69,39 +108,28 @@ std::optional<std::string> fromUtf8(std::string_view in, char32_t *badChar) {
         return std::nullopt;
     };
     while (i < in.size()) {
-        const auto b0 = static_cast<unsigned char>(in[i]);
-        char32_t cp;
-        std::size_t len;
-        if (b0 < 0x80) {
-            cp = b0;
-            len = 1;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            cp = b0 & 0x1F;
-            len = 2;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            cp = b0 & 0x0F;
-            len = 3;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            cp = b0 & 0x07;
-            len = 4;
-        } else {
-            return fail(0xFFFD);
-        }
-        if (i + len > in.size())
-            return fail(0xFFFD);
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto b = static_cast<unsigned char>(in[i + k]);
-            if ((b & 0xC0) != 0x80)
-                return fail(0xFFFD);
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        char32_t cp = 0;
+        const std::size_t len = decodeAt(in, i, cp);
+        if (len == 0)
             return fail(0xFFFD);
         const auto byte = fromUnicode(cp);
         if (!byte)
             return fail(cp);
         out += static_cast<char>(*byte);
+        i += len;
+    }
+    return out;
+}
+
+std::optional<std::u32string> decodeUtf8(std::string_view in) {
+    std::u32string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size();) {
+        char32_t cp = 0;
+        const std::size_t len = decodeAt(in, i, cp);
+        if (len == 0)
+            return std::nullopt;
+        out += cp;
         i += len;
     }
     return out;

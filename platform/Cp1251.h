@@ -20,6 +20,10 @@ std::string toUtf8(std::string_view bytes);
 // hold; then `badChar` (when given) receives that character (U+FFFD for malformed input).
 std::optional<std::string> fromUtf8(std::string_view utf8, char32_t *badChar = nullptr);
 
+// The code points of valid UTF-8, whatever the code page can hold; nothing for malformed
+// UTF-8 (overlong forms, surrogates, values above U+10FFFF, cut-short sequences).
+std::optional<std::u32string> decodeUtf8(std::string_view utf8);
+
 std::u16string toUtf16(std::string_view bytes);
 std::optional<std::string> fromUtf16(std::u16string_view text, char32_t *badChar = nullptr);
 

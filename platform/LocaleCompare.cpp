@@ -137,20 +137,22 @@ icu::UnicodeString toIcu(std::string_view bytes) {
     return icu::UnicodeString(u.data(), static_cast<int32_t>(u.size()));
 }
 
+// The collator's verdict on two texts: negative, zero or positive.
+int collatorCompareUtf16(const std::u16string &a, const std::u16string &b) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = collator().compare(a.data(), static_cast<int32_t>(a.size()),
+                                                  b.data(), static_cast<int32_t>(b.size()), status);
+    if (U_FAILURE(status))
+        throw std::runtime_error("ICU comparison failed");
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
 } // namespace
 
 int CompareStringA(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty())
         return a.empty() ? (b.empty() ? 0 : -1) : 1;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::u16string ua = cp1251::toUtf16(a);
-    const std::u16string ub = cp1251::toUtf16(b);
-    const UCollationResult r =
-        collator().compare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
-                           static_cast<int32_t>(ub.size()), status);
-    if (U_FAILURE(status))
-        throw std::runtime_error("ICU comparison failed");
-    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+    return collatorCompareUtf16(cp1251::toUtf16(a), cp1251::toUtf16(b));
 }
 
 CompareToWord::CompareToWord(std::string_view word)
@@ -169,14 +171,7 @@ CompareToWord::CompareToWord(std::string_view word)
 
 int CompareToWord::collatorCompare(std::string_view entry) const {
     ++m_collatorCalls;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::u16string u = cp1251::toUtf16(entry);
-    const UCollationResult r =
-        collator().compare(u.data(), static_cast<int32_t>(u.size()), m_wordUtf16.data(),
-                           static_cast<int32_t>(m_wordUtf16.size()), status);
-    if (U_FAILURE(status))
-        throw std::runtime_error("ICU comparison failed");
-    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+    return collatorCompareUtf16(cp1251::toUtf16(entry), m_wordUtf16);
 }
 
 int CompareToWord::compare(std::string_view entry) const {

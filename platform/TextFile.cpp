@@ -13,6 +13,8 @@
 #include <thread>
 #include <unicode/unistr.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -292,16 +294,33 @@ WriteLock::~WriteLock() {
 }
 
 void WriteLock::removeStaleTemporaries(const fs::path &name) const {
-    const fs::path target = writeTarget(name);
-    const std::string prefix = temporaryPrefix(target);
-    std::error_code ec;
-    fs::directory_iterator it(folderOf(target), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string file = it->path().filename().string();
-        if (file.size() == prefix.size() + 6 && file.compare(0, prefix.size(), prefix) == 0 &&
-            isTemporarySuffix(std::string_view(file).substr(prefix.size()))) {
+    removeStaleTemporaries(std::initializer_list<fs::path>{name});
+}
+
+void WriteLock::removeStaleTemporaries(std::initializer_list<fs::path> names) const {
+    // One scan of each folder, however many of the files are in it.
+    std::vector<std::pair<fs::path, std::string>> wanted; // folder, prefix
+    for (const fs::path &name : names) {
+        const fs::path target = writeTarget(name);
+        wanted.emplace_back(folderOf(target), temporaryPrefix(target));
+    }
+    for (std::size_t w = 0; w < wanted.size(); ++w) {
+        const fs::path &folder = wanted[w].first;
+        if (std::any_of(wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(w),
+                        [&](const auto &seen) { return seen.first == folder; }))
+            continue; // scanned already
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const std::string file = it->path().filename().string();
+            const bool stale = std::any_of(wanted.begin(), wanted.end(), [&](const auto &t) {
+                const std::string &prefix = t.second;
+                return t.first == folder && file.size() == prefix.size() + 6 &&
+                       file.compare(0, prefix.size(), prefix) == 0 &&
+                       isTemporarySuffix(std::string_view(file).substr(prefix.size()));
+            });
             std::error_code ignored;
-            if (it->symlink_status(ignored).type() == fs::file_type::regular)
+            if (stale && it->symlink_status(ignored).type() == fs::file_type::regular)
                 fs::remove(it->path(), ignored);
         }
     }

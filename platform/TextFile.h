@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -109,6 +110,8 @@ public:
     // temporaries ".<name>.XXXXXX" beside it. Safe only under the lock, since no other writer
     // is then writing `name`; errors are ignored (the write itself will report them).
     void removeStaleTemporaries(const std::filesystem::path &name) const;
+    // The same for several files at once, with one scan of each folder they are in.
+    void removeStaleTemporaries(std::initializer_list<std::filesystem::path> names) const;
 
     // How long a writer waits for another writer's lock: 5 seconds unless changed (tests).
     static std::chrono::milliseconds waitLimit();
