@@ -291,8 +291,7 @@ void EditorDocument::save() {
         throw InOutError::cannotCreate(wordsName);
     }
 
-    lock->removeStaleTemporaries(wordsName);
-    lock->removeStaleTemporaries(newWordsName);
+    lock->removeStaleTemporaries({wordsName, newWordsName});
 
     // A file that is gone has nothing to keep: the editor's list takes its place.
     if (const auto stamp = textfile::stampOf(wordsName); stamp != m_wordsStamp && stamp.exists()) {
