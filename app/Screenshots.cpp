@@ -12,8 +12,10 @@
 #include "settings/Unit5.h" // the options dialog
 #include "widgets/Controls.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QEventLoop>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 
 namespace {
@@ -39,6 +42,17 @@ void settle(int ms) {
     loop.exec();
 }
 
+// Writes `pm` as OUTDIR/name.png, or counts a failure.
+void save(const QPixmap &pm, const QString &name) {
+    const QString file = QDir(g_outDir).filePath(name + QStringLiteral(".png"));
+    if (!pm.save(file)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        ++g_failures;
+        return;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(file), pm.width(), pm.height());
+}
+
 void shoot(QWidget &window, const QString &name) {
     QPixmap pm;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
@@ -47,13 +61,7 @@ void shoot(QWidget &window, const QString &name) {
     }
     if (pm.isNull())
         pm = window.grab();
-    const QString file = QDir(g_outDir).filePath(name + QStringLiteral(".png"));
-    if (!pm.save(file)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-        ++g_failures;
-        return;
-    }
-    std::printf("%s (%dx%d)\n", qPrintable(file), pm.width(), pm.height());
+    save(pm, name);
 }
 
 // What the display shows of `area` (screen coordinates): a popup menu is a window of its
@@ -66,13 +74,7 @@ void shootArea(QWidget &window, const QRect &area, const QString &name) {
     }
     if (pm.isNull())
         pm = window.grab();
-    const QString file = QDir(g_outDir).filePath(name + QStringLiteral(".png"));
-    if (!pm.save(file)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
-        ++g_failures;
-        return;
-    }
-    std::printf("%s (%dx%d)\n", qPrintable(file), pm.width(), pm.height());
+    save(pm, name);
 }
 
 void typeAndPress(QLineEdit *edit, const QString &text, QPushButton *button) {
@@ -144,19 +146,35 @@ int main(int argc, char **argv) {
         // The mode menu, opened from the menu bar as a click would.
         form.MainMenu1->setActiveAction(form.N2->menuAction());
         settle(400);
-        if (QScreen *screen = form.screen()) {
-            const QRect area = form.frameGeometry();
-            const QPixmap pm =
-                QGuiApplication::platformName() == QLatin1String("xcb")
-                    ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                    : form.grab();
-            const QString file = QDir(g_outDir).filePath(QStringLiteral("main-6-menu.png"));
-            if (pm.save(file))
-                std::printf("%s (%dx%d)\n", qPrintable(file), pm.width(), pm.height());
-            else
-                ++g_failures;
-        }
+        shootArea(form, form.frameGeometry(), QStringLiteral("main-6-menu"));
         form.N2->hide();
+        settle(100);
+        // the same menu with the letter rule "Е и Ё — одна буква" switched the other way
+        form.MnuYoAsE->trigger();
+        form.MainMenu1->setActiveAction(form.N2->menuAction());
+        settle(400);
+        shootArea(form, form.frameGeometry(), QStringLiteral("main-6-menu-yo"));
+        form.N2->hide();
+        form.MnuYoAsE->trigger();
+        settle(100);
+
+        // the save dialog of the found words, with its list of file types open
+        QTimer::singleShot(500, &form, [&form] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            shoot(*dialog, QStringLiteral("save-dialog"));
+            if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+                types->showPopup();
+                settle(300);
+                shootArea(*dialog,
+                          dialog->frameGeometry().united(types->view()->window()->geometry()),
+                          QStringLiteral("save-dialog-types"));
+                types->hidePopup();
+            }
+            dialog->close();
+        });
+        form.ToolButton5->click();
         settle(100);
 
         // The loading notice the editor command shows until the editor is up.
@@ -171,12 +189,23 @@ int main(int argc, char **argv) {
         windows.SlovarFrm->activateWindow();
         settle(500);
         shoot(*windows.SlovarFrm, QStringLiteral("editor"));
+        typeAndPress(windows.SlovarFrm->newword, QStringLiteral("кракозябрик"),
+                     windows.SlovarFrm->Addbutton);
+        shoot(*windows.SlovarFrm, QStringLiteral("editor-added"));
         windows.SlovarFrm->hide();
 
         // the options dialog and the about box, each shot while it is the modal window
         QTimer::singleShot(0, windows.FrmOptions.get(), [&windows] {
             settle(500);
             shoot(*windows.FrmOptions, QStringLiteral("options"));
+            QComboBox *fonts = windows.FrmOptions->FontPicker;
+            fonts->showPopup();
+            settle(300);
+            shootArea(
+                *windows.FrmOptions,
+                windows.FrmOptions->frameGeometry().united(fonts->view()->window()->geometry()),
+                QStringLiteral("options-fonts"));
+            fonts->hidePopup();
             windows.FrmOptions->reject();
         });
         form.MnuOptions->trigger();

@@ -93,34 +93,29 @@ void setCaptionColor(QWidget *widget, std::int32_t value) {
 }
 
 void applyAppearance(const WordBoxes &boxes, const AppearanceSettings &s) {
-    const std::array<std::pair<QWidget *, std::int32_t>, 6> backgrounds{{
-        {boxes.ListWord, s.RVColor},
-        {boxes.WordContainer, s.RVColor},
-        {boxes.TxtRes, s.RESColor},
-        {boxes.WordGame, s.RESColor},
-        {boxes.GameTxt, s.GameColor},
-        {boxes.GameWords, s.GameColor},
+    struct Box {
+        QWidget *widget;
+        std::int32_t background;
+        std::int32_t text;
+    };
+    const std::array<Box, 6> shown{{
+        {boxes.ListWord, s.RVColor, s.RVFont},
+        {boxes.WordContainer, s.RVColor, s.RVFont},
+        {boxes.TxtRes, s.RESColor, s.RESFont},
+        {boxes.WordGame, s.RESColor, s.RESFont},
+        {boxes.GameTxt, s.GameColor, s.GameFont},
+        {boxes.GameWords, s.GameColor, s.GameFont},
     }};
-    for (const auto &[box, value] : backgrounds)
-        setColors(box, QPalette::Base, colorOf(value));
-
-    const std::array<std::pair<QWidget *, std::int32_t>, 6> texts{{
-        {boxes.ListWord, s.RVFont},
-        {boxes.WordContainer, s.RVFont},
-        {boxes.TxtRes, s.RESFont},
-        {boxes.WordGame, s.RESFont},
-        {boxes.GameTxt, s.GameFont},
-        {boxes.GameWords, s.GameFont},
-    }};
-    for (const auto &[box, value] : texts)
-        setColors(box, QPalette::Text, colorOf(value));
+    for (const Box &box : shown) {
+        setColors(box.widget, QPalette::Base, colorOf(box.background));
+        setColors(box.widget, QPalette::Text, colorOf(box.text));
+    }
 
     if (s.FontName.empty())
         return;
     const QString family = toQString(s.FontName);
-    for (QWidget *box : {boxes.ListWord, boxes.WordContainer, boxes.TxtRes, boxes.WordGame,
-                         boxes.GameTxt, boxes.GameWords})
-        setFamily(box, family);
+    for (const Box &box : shown)
+        setFamily(box.widget, family);
 }
 
 namespace {

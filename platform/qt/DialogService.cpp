@@ -213,14 +213,6 @@ std::unique_ptr<QFileDialog> QtDialogService::buildSaveDialog(QWidget *parent,
     return dialog;
 }
 
-std::optional<QString> QtDialogService::getSaveFileName(QWidget *parent,
-                                                        const SaveRequest &request) {
-    std::optional<SaveChoice> choice = getSaveFile(parent, request);
-    if (!choice)
-        return std::nullopt;
-    return choice->fileName;
-}
-
 std::optional<DialogService::SaveChoice> QtDialogService::getSaveFile(QWidget *parent,
                                                                       const SaveRequest &request) {
     QPointer<QFileDialog> dialog = buildSaveDialog(parent, request).release();

@@ -54,15 +54,14 @@ public:
 
     virtual Answer messageBox(QWidget *parent, const QString &text, const QString &caption,
                               Icon icon, Buttons buttons) = 0;
-    // The chosen file name, or nothing when the user cancels.
-    virtual std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) = 0;
-    // The same dialog, with the file type chosen; nothing when the user cancels. A service
-    // that offers no choice of type answers the first one.
-    virtual std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) {
-        std::optional<QString> name = getSaveFileName(parent, request);
-        if (!name)
+    // The save dialog: the file name and type chosen, or nothing when the user cancels.
+    virtual std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) = 0;
+    // The same dialog, when only the chosen file name matters.
+    std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) {
+        std::optional<SaveChoice> choice = getSaveFile(parent, request);
+        if (!choice)
             return std::nullopt;
-        return SaveChoice{*name, 1};
+        return choice->fileName;
     }
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
     // The system's default beep.

@@ -18,7 +18,6 @@ class QtDialogService : public DialogService {
 public:
     Answer messageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
                       Buttons buttons) override;
-    std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) override;
     std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
     void beep() override;
@@ -36,7 +35,7 @@ public:
     // (NoButton) answers Ok, No or Cancel, the mildest answer it offers.
     static Answer answerFor(QMessageBox::StandardButton clicked, Buttons buttons);
 
-    // The dialog getSaveFileName() runs, ready to exec(); its name filters are those of
+    // The dialog getSaveFile() runs, ready to exec(); its name filters are those of
     // `filter` and then of `moreFilters`, the first one selected.
     static std::unique_ptr<QFileDialog> buildSaveDialog(QWidget *parent,
                                                         const SaveRequest &request);

@@ -58,14 +58,6 @@ DialogService::Answer FakeDialogService::messageBox(QWidget *parent, const QStri
     return a;
 }
 
-std::optional<QString> FakeDialogService::getSaveFileName(QWidget *parent,
-                                                          const SaveRequest &request) {
-    std::optional<SaveChoice> choice = getSaveFile(parent, request);
-    if (!choice)
-        return std::nullopt;
-    return choice->fileName;
-}
-
 std::optional<DialogService::SaveChoice>
 FakeDialogService::getSaveFile(QWidget *, const SaveRequest &request) {
     saveRequests.push_back(request);

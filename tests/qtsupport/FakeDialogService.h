@@ -73,7 +73,6 @@ public:
 
     Answer messageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
                       Buttons buttons) override;
-    std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) override;
     std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
     void beep() override { ++beeps; }
