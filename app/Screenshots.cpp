@@ -159,10 +159,16 @@ int main(int argc, char **argv) {
         settle(100);
 
         // the save dialog of the found words, with its list of file types open
-        QTimer::singleShot(500, &form, [&form] {
+        // Looked for until it is up, however long it takes to open: left open, it would wait
+        // for an answer for ever.
+        QTimer findDialog;
+        findDialog.setInterval(100);
+        QObject::connect(&findDialog, &QTimer::timeout, &form, [&findDialog] {
             QWidget *dialog = QApplication::activeModalWidget();
             if (!dialog)
                 return;
+            findDialog.stop();
+            settle(300);
             shoot(*dialog, QStringLiteral("save-dialog"));
             if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
                 types->showPopup();
@@ -174,7 +180,9 @@ int main(int argc, char **argv) {
             }
             dialog->close();
         });
+        findDialog.start();
         form.ToolButton5->click();
+        findDialog.stop();
         settle(100);
 
         // The loading notice the editor command shows until the editor is up.
