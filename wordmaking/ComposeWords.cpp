@@ -59,10 +59,6 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
     if (!S.empty() && words.size() > 1) {
         const auto &spans = words.spans();
         const std::size_t n = words.size();
-        auto buildable = [&letters](const unsigned char *w, std::uint32_t len,
-                                    const unsigned char *fold) {
-            return letters.builds(w, len, fold);
-        };
 
         if (words.hasIndex()) {
             // Repeated searches: the letter masks reject most words with one AND.
@@ -100,7 +96,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
                 from = to;
                 for (std::size_t c = 0; c < count; ++c) {
                     const WordList::Span s = spans[candidates[c]];
-                    if (s.length != 0 && buildable(upper + s.offset, s.length, fold))
+                    if (letters.builds(upper + s.offset, s.length, fold))
                         found.push_back(candidates[c]);
                 }
             }
@@ -110,7 +106,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
             const auto *bytes = reinterpret_cast<const unsigned char *>(words.bytes().data());
             for (std::size_t i = 1; i < n; ++i) {
                 const WordList::Span s = spans[i];
-                if (s.length != 0 && buildable(bytes + s.offset, s.length, up))
+                if (letters.builds(bytes + s.offset, s.length, up))
                     found.push_back(static_cast<std::uint32_t>(i));
             }
         }
