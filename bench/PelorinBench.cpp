@@ -384,57 +384,39 @@ void registerAll() {
         n.indexBuild = "Compose/IndexBuild/" + src.tag;
         benchmark::RegisterBenchmark(n.indexBuild.c_str(), benchIndexBuild, std::ref(*list))
             ->Unit(benchmark::kMillisecond);
-        for (const auto &s : kSources) {
-            n.composeFast.push_back("Compose/Fast/" + src.tag + "/" + s);
-            benchmark::RegisterBenchmark(n.composeFast.back().c_str(), benchComposeFast,
-                                         std::ref(*list), cp(s), LetterRules{})
+        // One benchmark on the list, in milliseconds, its name kept in `names`.
+        auto onList = [list](std::vector<std::string> &names, std::string name, auto bench,
+                             auto... args) {
+            names.push_back(std::move(name));
+            return benchmark::RegisterBenchmark(names.back().c_str(), bench, std::ref(*list),
+                                                args...)
                 ->Unit(benchmark::kMillisecond);
-        }
+        };
+        const std::string tag = "/" + src.tag + "/";
+        for (const auto &s : kSources)
+            onList(n.composeFast, "Compose/Fast" + tag + s, benchComposeFast, cp(s), LetterRules{});
         // The same with Ё and Е as one letter (timed, checked, not in the summary).
-        for (const auto &s : kSources) {
-            n.other.push_back("Compose/FastYoAsE/" + src.tag + "/" + s);
-            benchmark::RegisterBenchmark(n.other.back().c_str(), benchComposeFast, std::ref(*list),
-                                         cp(s), LetterRules{true})
-                ->Unit(benchmark::kMillisecond);
-        }
-        for (const auto &s : kSources) {
-            n.composeLiteral.push_back("Compose/Literal/" + src.tag + "/" + s);
-            benchmark::RegisterBenchmark(n.composeLiteral.back().c_str(), benchComposeLiteral,
-                                         std::ref(*list), cp(s))
-                ->Unit(benchmark::kMillisecond);
-        }
+        for (const auto &s : kSources)
+            onList(n.other, "Compose/FastYoAsE" + tag + s, benchComposeFast, cp(s),
+                   LetterRules{true});
+        for (const auto &s : kSources)
+            onList(n.composeLiteral, "Compose/Literal" + tag + s, benchComposeLiteral, cp(s));
 
-        for (const auto &p : kTypicalPatterns) {
-            n.crossTypical.push_back("Crossword/Fast/" + src.tag + "/" + p);
-            benchmark::RegisterBenchmark(n.crossTypical.back().c_str(), benchCrosswordFast,
-                                         std::ref(*list), cp(p), true, LetterRules{})
-                ->Unit(benchmark::kMillisecond);
-        }
-        for (const auto &p : kTypicalPatterns) {
-            n.other.push_back("Crossword/FastYoAsE/" + src.tag + "/" + p);
-            benchmark::RegisterBenchmark(n.other.back().c_str(), benchCrosswordFast,
-                                         std::ref(*list), cp(p), true, LetterRules{true})
-                ->Unit(benchmark::kMillisecond);
-        }
-        for (const auto &p : kHardPatterns) {
-            n.crossHard.push_back("Crossword/Fast/" + src.tag + "/" + p);
-            benchmark::RegisterBenchmark(n.crossHard.back().c_str(), benchCrosswordFast,
-                                         std::ref(*list), cp(p), false, LetterRules{})
-                ->Unit(benchmark::kMillisecond);
-        }
-        for (const auto &w : kAddedWords) {
-            n.addFast.push_back("Add/InsertionWalk/Fast/" + src.tag + "/" + w);
-            benchmark::RegisterBenchmark(n.addFast.back().c_str(), benchInsertionFast,
-                                         std::ref(*list), cp(w))
-                ->Unit(benchmark::kMillisecond);
-        }
-        for (const auto &w : kAddedWords) {
-            n.addLiteral.push_back("Add/InsertionWalk/Literal/" + src.tag + "/" + w);
-            benchmark::RegisterBenchmark(n.addLiteral.back().c_str(), benchInsertionLiteral,
-                                         std::ref(*list), cp(w))
-                ->Unit(benchmark::kMillisecond)
+        for (const auto &p : kTypicalPatterns)
+            onList(n.crossTypical, "Crossword/Fast" + tag + p, benchCrosswordFast, cp(p), true,
+                   LetterRules{});
+        for (const auto &p : kTypicalPatterns)
+            onList(n.other, "Crossword/FastYoAsE" + tag + p, benchCrosswordFast, cp(p), true,
+                   LetterRules{true});
+        for (const auto &p : kHardPatterns)
+            onList(n.crossHard, "Crossword/Fast" + tag + p, benchCrosswordFast, cp(p), false,
+                   LetterRules{});
+        for (const auto &w : kAddedWords)
+            onList(n.addFast, "Add/InsertionWalk/Fast" + tag + w, benchInsertionFast, cp(w));
+        for (const auto &w : kAddedWords)
+            onList(n.addLiteral, "Add/InsertionWalk/Literal" + tag + w, benchInsertionLiteral,
+                   cp(w))
                 ->Iterations(3);
-        }
 
         // Whole runs of pelorin-cli beside `wc -l` and `cp` on the same file, one after the
         // other in the same run.
@@ -467,13 +449,9 @@ void registerAll() {
 
         // The recursive matcher retries the rest of the pattern for every run length, so
         // it is timed on a few plain patterns only, with a fixed small number of runs.
-        for (const auto &p : kLiteralPatterns) {
-            n.crossLiteral.push_back("Crossword/Literal/" + src.tag + "/" + p);
-            benchmark::RegisterBenchmark(n.crossLiteral.back().c_str(), benchCrosswordLiteral,
-                                         std::ref(*list), cp(p))
-                ->Unit(benchmark::kMillisecond)
+        for (const auto &p : kLiteralPatterns)
+            onList(n.crossLiteral, "Crossword/Literal" + tag + p, benchCrosswordLiteral, cp(p))
                 ->Iterations(3);
-        }
     }
 }
 

@@ -39,23 +39,7 @@ ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view s
                            WordFilter filter, std::int32_t n, const WordSink &sink) {
     SourceLetters letters(source);
     // The filters look at the length alone, which upper-casing keeps: they go first.
-    std::size_t least = 1, most = SIZE_MAX;
-    switch (filter) {
-    case WordFilter::AllWords:
-        break;
-    case WordFilter::Anagram:
-        least = most = static_cast<std::size_t>(letters.length());
-        break;
-    case WordFilter::NotLess:
-        least = static_cast<std::size_t>(n < 1 ? 1 : n);
-        break;
-    case WordFilter::NotMore:
-        most = static_cast<std::size_t>(n < 0 ? 0 : n);
-        break;
-    case WordFilter::AmountTo:
-        least = most = static_cast<std::size_t>(n < 0 ? 0 : n);
-        break;
-    }
+    const FilterLengths lengths = LengthsOfFilter(filter, n, letters.length());
     const unsigned char *up = charcase::upperTable();
     // A word can be built only if every byte of it is a letter of the source or a blank.
     textfile::LineSieve sieve;
@@ -65,7 +49,7 @@ ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view s
     return scanFile(
         dict, sieve,
         [&](std::string_view line) {
-            return line.size() >= least && line.size() <= most &&
+            return lengths.holds(line.size()) &&
                    letters.builds(reinterpret_cast<const unsigned char *>(line.data()), line.size(),
                                   up);
         },

@@ -92,36 +92,21 @@ private:
     std::string m_buffer;
 };
 
-std::string describe(char32_t cp) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
-    std::string glyph;
-    if (cp >= 0x20 && cp != 0xFFFD) {
-        // Re-encode the character itself so the message names it.
-        if (cp < 0x80) {
-            glyph += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            glyph += static_cast<char>(0xC0 | (cp >> 6));
-            glyph += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            glyph += static_cast<char>(0xE0 | (cp >> 12));
-            glyph += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            glyph += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            glyph += static_cast<char>(0xF0 | (cp >> 18));
-            glyph += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            glyph += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            glyph += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        return "\"" + glyph + "\" (" + buf + ")";
-    }
-    return cp == 0xFFFD ? std::string("неверная последовательность UTF-8") : std::string(buf);
-}
-
 std::string codePoint(char32_t cp) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
     return buf;
+}
+
+std::string describe(char32_t cp) {
+    if (cp == 0xFFFD)
+        return "неверная последовательность UTF-8";
+    if (cp < 0x20)
+        return codePoint(cp);
+    // The character itself, so the message names it.
+    std::string glyph;
+    pelorin::cp1251::appendUtf8(glyph, cp);
+    return "\"" + glyph + "\" (" + codePoint(cp) + ")";
 }
 
 std::string toWord(std::string_view utf8) {

@@ -26,12 +26,11 @@ public:
     explicit Prefilter(const WildPattern &p) {
         const std::string &P = p.folded();
         const std::size_t m = P.size();
-        const std::vector<bool> lengths = p.possibleLengths(255);
-        for (std::size_t n = 1; n < 255; ++n)
-            m_length[n] = lengths[n];
-        m_length[255] = true; // 255 or more: see lengthFits
         m_least = p.minimumLength();
-        m_most = p.hasRun() ? SIZE_MAX : (p.endsInWildString() ? m_least + 1 : m_least);
+        m_most = p.maximumLength();
+        for (std::size_t n = 1; n < 255; ++n)
+            m_length[n] = lengthFits(n);
+        m_length[255] = true; // 255 or more: see lengthFits
         m_lengthDecides = true;
 
         // The words are upper-cased by the locale table, so a pattern character can only
@@ -91,7 +90,6 @@ public:
     bool lengthMayFit(std::uint8_t cappedLength) const noexcept { return m_length[cappedLength]; }
     // The same for any length.
     bool lengthFits(std::size_t n) const noexcept { return n >= m_least && n <= m_most; }
-    bool lettersMayFit(std::uint32_t mask) const noexcept { return (mask & m_need) == m_need; }
     bool needsLetters() const noexcept { return m_need != 0; }
     std::uint32_t letters() const noexcept { return m_need; }
     bool hasPlaces() const noexcept { return !m_head.empty() || !m_tail.empty(); }

@@ -213,20 +213,13 @@ std::size_t WildPattern::minimumLength() const noexcept {
     return m_endsInWildString ? n - 1 : n;
 }
 
-std::vector<bool> WildPattern::possibleLengths(std::size_t limit) const {
-    // With every ordinary character read as a WildChar each character of the pattern takes
-    // one text character, except the WildStrings, which take any number: so the possible
-    // lengths are the minimum and, with a WildString, everything above it; without one the
-    // end rule adds the length one greater than its minimum (a last lone WildString left
-    // unused or used).
-    std::vector<bool> possible(limit, false);
-    const std::size_t least = minimumLength();
-    for (std::size_t n = least; n < limit; ++n) {
-        if (m_runs == 0 && n > least + (m_endsInWildString ? 1 : 0))
-            break;
-        possible[n] = true;
-    }
-    return possible;
+std::size_t WildPattern::maximumLength() const noexcept {
+    // Without a WildString each character of the pattern takes one text character, except
+    // that the end rule may leave a last lone WildString (one that acts as a WildChar)
+    // unused or used.
+    if (m_runs != 0)
+        return SIZE_MAX;
+    return minimumLength() + (m_endsInWildString ? 1 : 0);
 }
 
 } // namespace pelorin

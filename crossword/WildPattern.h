@@ -60,14 +60,13 @@ public:
     // The text byte b as the pattern sees it.
     unsigned char fold(unsigned char b) const noexcept { return m_fold[b]; }
 
-    // For each text length 0..limit-1, whether some text of that length could fit: the
-    // answer for the pattern with every ordinary character read as a WildChar. A text of a
-    // length marked false never fits; for a pattern without ordinary characters the table
-    // is the whole answer. minimumLength() is the shortest such length, and every longer one
-    // is possible too when the pattern holds a WildString (hasRun()).
-    std::vector<bool> possibleLengths(std::size_t limit) const;
+    // The lengths a fitting text may have: every one from minimumLength() to
+    // maximumLength() (SIZE_MAX when the pattern holds a WildString). They are
+    // the answer for the pattern with every ordinary character read as a WildChar: a text
+    // of another length never fits, and for a pattern without ordinary characters they are
+    // the whole answer.
     std::size_t minimumLength() const noexcept;
-    bool hasRun() const noexcept { return m_runs != 0; }
+    std::size_t maximumLength() const noexcept;
 
     // Forces the per-position simulation for any length (lets tests compare both paths).
     struct ForceWide {};

@@ -16,6 +16,9 @@ std::optional<unsigned char> fromUnicode(char32_t codePoint) noexcept;
 
 std::string toUtf8(std::string_view bytes);
 
+// Appends the UTF-8 form of one code point (any, not only those of the code page).
+void appendUtf8(std::string &out, char32_t codePoint);
+
 // Converts UTF-8 text. Fails on malformed UTF-8 or on a character the code page cannot
 // hold; then `badChar` (when given) receives that character (U+FFFD for malformed input).
 std::optional<std::string> fromUtf8(std::string_view utf8, char32_t *badChar = nullptr);

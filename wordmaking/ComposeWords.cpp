@@ -59,10 +59,6 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
     if (!S.empty() && words.size() > 1) {
         const auto &spans = words.spans();
         const std::size_t n = words.size();
-        auto buildable = [&letters](const unsigned char *w, std::uint32_t len,
-                                    const unsigned char *fold) {
-            return letters.builds(w, len, fold);
-        };
 
         if (words.hasIndex()) {
             // Repeated searches: the letter masks reject most words with one AND.
@@ -100,7 +96,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
                 from = to;
                 for (std::size_t c = 0; c < count; ++c) {
                     const WordList::Span s = spans[candidates[c]];
-                    if (s.length != 0 && buildable(upper + s.offset, s.length, fold))
+                    if (letters.builds(upper + s.offset, s.length, fold))
                         found.push_back(candidates[c]);
                 }
             }
@@ -110,7 +106,7 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
             const auto *bytes = reinterpret_cast<const unsigned char *>(words.bytes().data());
             for (std::size_t i = 1; i < n; ++i) {
                 const WordList::Span s = spans[i];
-                if (s.length != 0 && buildable(bytes + s.offset, s.length, up))
+                if (letters.builds(bytes + s.offset, s.length, up))
                     found.push_back(static_cast<std::uint32_t>(i));
             }
         }
@@ -136,30 +132,34 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
     result.FoundWords.assign(std::move(buffer), std::move(spans));
 }
 
+FilterLengths LengthsOfFilter(WordFilter filter, std::int32_t n, std::int32_t sourceLength) {
+    const auto length = [](std::int32_t k) { return static_cast<std::size_t>(k < 0 ? 0 : k); };
+    FilterLengths out;
+    switch (filter) {
+    case WordFilter::AllWords:
+        break;
+    case WordFilter::Anagram:
+        out.least = out.most = length(sourceLength);
+        break;
+    case WordFilter::NotLess:
+        out.least = length(n);
+        break;
+    case WordFilter::NotMore:
+        out.most = length(n);
+        break;
+    case WordFilter::AmountTo:
+        out.least = out.most = length(n);
+        break;
+    }
+    return out;
+}
+
 FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, std::int32_t n) {
     FilteredWords out;
     const WordList &fw = result.FoundWords;
+    const FilterLengths lengths = LengthsOfFilter(filter, n, result.SourceLength);
     for (std::int32_t i = 1; i <= result.FoundCount; ++i) {
-        const auto len = static_cast<std::int32_t>(fw[static_cast<std::size_t>(i)].size());
-        bool keep = false;
-        switch (filter) {
-        case WordFilter::AllWords:
-            keep = true;
-            break;
-        case WordFilter::Anagram:
-            keep = len == result.SourceLength;
-            break;
-        case WordFilter::NotLess:
-            keep = len >= n;
-            break;
-        case WordFilter::NotMore:
-            keep = len <= n;
-            break;
-        case WordFilter::AmountTo:
-            keep = len == n;
-            break;
-        }
-        if (keep)
+        if (lengths.holds(fw[static_cast<std::size_t>(i)].size()))
             out.listed.push_back(i);
     }
     out.statusCount = filter == WordFilter::AllWords ? result.FoundCount

@@ -80,9 +80,16 @@ struct FilteredWords {
     std::int32_t statusCount = 0;     // what the count panel shows
 };
 
-// Which found words the panel lists: all; those as long as the source; or those of at
-// least, at most or exactly n characters. The count shown is FoundCount for all words and
-// the number listed otherwise.
+// The lengths of the words a filter lists, from `least` to `most` characters: any length;
+// that of the source; or at least, at most or exactly n characters.
+struct FilterLengths {
+    std::size_t least = 0, most = SIZE_MAX;
+    bool holds(std::size_t length) const noexcept { return length >= least && length <= most; }
+};
+FilterLengths LengthsOfFilter(WordFilter filter, std::int32_t n, std::int32_t sourceLength);
+
+// Which found words the panel lists: those of the lengths above. The count shown is
+// FoundCount for all words and the number listed otherwise.
 FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, std::int32_t n);
 
 } // namespace pelorin
