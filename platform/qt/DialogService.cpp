@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QPointer>
+#include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 namespace pelorin {
 namespace {
@@ -193,6 +198,33 @@ QString QtDialogService::plainSuffix(const QString &defaultSuffix) {
     return suffix;
 }
 
+namespace {
+
+// Qt's default widths of the size, kind and date columns cut the Russian texts ("686,21 кБ",
+// "Текстовый документ", a date with the year in full); each column gets the width of its
+// longest usual text in the dialog's font.
+void widenDetailColumns(QFileDialog &dialog) {
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView *header = view->header();
+    const QFontMetrics metrics(view->font());
+    const QString samples[] = {
+        QStringLiteral("1 023,99 кБ"),
+        QStringLiteral("Текстовый документ"),
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat),
+    };
+    for (int column = 1; column <= 3 && column < header->count(); ++column) {
+        const int wanted =
+            metrics.horizontalAdvance(samples[column - 1]) + 4 * metrics.averageCharWidth();
+        if (header->sectionSize(column) < wanted)
+            header->resizeSection(column, wanted);
+    }
+    dialog.resize(std::max(dialog.width(), header->length() + 220), dialog.height());
+}
+
+} // namespace
+
 std::unique_ptr<QFileDialog> QtDialogService::buildSaveDialog(QWidget *parent,
                                                               const SaveRequest &request) {
     auto dialog = std::make_unique<QFileDialog>(ownerOr(parent), request.title);
@@ -208,6 +240,7 @@ std::unique_ptr<QFileDialog> QtDialogService::buildSaveDialog(QWidget *parent,
     dialog->setDefaultSuffix(plainSuffix(request.defaultSuffix));
     dialog->setSizeGripEnabled(true);
     dialog->setProxyModel(new FileDetailsInProgramLocale(dialog.get()));
+    widenDetailColumns(*dialog);
     if (!request.initialName.isEmpty())
         dialog->selectFile(request.initialName);
     return dialog;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMap>
@@ -305,6 +307,12 @@ private Q_SLOTS:
             QFileInfo(folder.filePath(QStringLiteral("a.txt"))).lastModified();
         QCOMPARE(rows.value(QStringLiteral("a.txt")).value(3),
                  QLocale(QLocale::Russian).toString(modified, QLocale::ShortFormat));
+        // Every size, kind and date fits its column whole (Qt's default widths cut them).
+        const QFontMetrics metrics(view->font());
+        for (const QStringList &cells : rows)
+            for (int c = 1; c < 4; ++c)
+                QVERIFY2(view->header()->sectionSize(c) > metrics.horizontalAdvance(cells[c]),
+                         qPrintable(cells[c]));
     }
 
     void colourDialog() {
