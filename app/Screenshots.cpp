@@ -8,8 +8,8 @@
 #include "app/Unit2.h" // the about box
 #include "app/Unit4.h"
 #include "dictionary/qt/WordListModel.h"
-#include "editor/dic.h"
-#include "settings/Unit5.h" // the options dialog
+#include "editor/qt/dic.h"
+#include "settings/qt/Unit5.h" // the options dialog
 #include "widgets/Controls.h"
 
 #include <QAbstractItemView>

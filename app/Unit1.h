@@ -7,7 +7,7 @@
 #include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
 #include "settings/AppearanceSettings.h"
-#include "settings/AppearanceView.h"
+#include "settings/qt/AppearanceView.h"
 #include "wordmaking/ComposeWords.h"
 
 #include <QMainWindow>

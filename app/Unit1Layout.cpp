@@ -2,7 +2,7 @@
 // never scaled; the client area (below the menu) is 457 x 393 in the narrow window.
 #include "app/Unit1.h"
 
-#include "crossword/WildMatch.h"
+#include "crossword/qt/WildMatch.h"
 #include "dictionary/qt/WordListModel.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"

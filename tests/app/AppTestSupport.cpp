@@ -1,7 +1,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "dictionary/qt/WordListModel.h"
-#include "editor/dic.h"
+#include "editor/qt/dic.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>

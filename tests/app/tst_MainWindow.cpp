@@ -4,7 +4,7 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "dictionary/qt/WordListModel.h"
-#include "editor/dic.h"
+#include "editor/qt/dic.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

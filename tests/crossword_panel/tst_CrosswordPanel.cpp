@@ -1,7 +1,7 @@
 // The crossword panel: typing a pattern, its preview and letter count, the search, and what
 // the list, the count, the progress bar, the message and the beep then show.
 #include "app/Unit1.h"
-#include "crossword/WildMatch.h"
+#include "crossword/qt/WildMatch.h"
 #include "dictionary/qt/WordListModel.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "tests/app/AppTestSupport.h"

@@ -2,9 +2,9 @@
 // word, and finding, adding and deleting a word and saving work on it. Skipped when the
 // list has not been built (target pelorin-forms). The timings are printed; they are
 // measured, not asserted, since they depend on the machine and the build.
-#include "editor/EditorControls.h"
+#include "editor/qt/EditorControls.h"
 #include "editor/EditorDocument.h"
-#include "editor/dic.h"
+#include "editor/qt/dic.h"
 #include "platform/ListFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"

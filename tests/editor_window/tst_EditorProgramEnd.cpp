@@ -2,9 +2,9 @@
 // closes with it, without asking, and the files stay as they were.
 #include "app/Startup.h"
 #include "app/Unit1.h"
-#include "editor/EditorControls.h"
+#include "editor/qt/EditorControls.h"
 #include "editor/EditorDocument.h"
-#include "editor/dic.h"
+#include "editor/qt/dic.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"

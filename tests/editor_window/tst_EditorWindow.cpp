@@ -1,8 +1,8 @@
 // The dictionary editor as a user meets it: showing the dictionary, adding, deleting,
 // finding and saving words, and leaving with and without unsaved changes.
-#include "editor/EditorControls.h"
+#include "editor/qt/EditorControls.h"
 #include "editor/EditorDocument.h"
-#include "editor/dic.h"
+#include "editor/qt/dic.h"
 #include "platform/Cp1251.h"
 #include "platform/DictionaryLines.h"
 #include "platform/qt/KeyboardLayout.h"

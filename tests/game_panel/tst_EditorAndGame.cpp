@@ -1,9 +1,9 @@
 // The game and the open dictionary editor, the two windows that write the dictionary's
 // files: in either order no word is lost, and each window shows what the other wrote.
 #include "app/Unit1.h"
-#include "editor/EditorControls.h"
+#include "editor/qt/EditorControls.h"
 #include "editor/EditorDocument.h"
-#include "editor/dic.h"
+#include "editor/qt/dic.h"
 #include "platform/Cp1251.h"
 #include "platform/TextFile.h"
 #include "tests/app/AppTestSupport.h"

@@ -2,8 +2,8 @@
 // file, choosing colours and a typeface, "ОК" and "Отмена", a file edited by hand, and a
 // file that cannot be written.
 #include "app/Unit1.h"
-#include "settings/AppearanceView.h"
-#include "settings/Unit5.h"
+#include "settings/qt/AppearanceView.h"
+#include "settings/qt/Unit5.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/settings/DefaultSettingsFile.h"

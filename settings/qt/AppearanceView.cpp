@@ -1,4 +1,4 @@
-#include "settings/AppearanceView.h"
+#include "settings/qt/AppearanceView.h"
 
 #include "platform/qt/QtText.h"
 

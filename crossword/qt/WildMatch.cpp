@@ -1,4 +1,4 @@
-#include "crossword/WildMatch.h"
+#include "crossword/qt/WildMatch.h"
 
 static_assert(pelorin::WildMatchSettings{}.WildString == TWildMatch::kDefaultWildString);
 static_assert(pelorin::WildMatchSettings{}.WildChar == TWildMatch::kDefaultWildChar);

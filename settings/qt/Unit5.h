@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/AppearanceSettings.h"
-#include "settings/AppearanceView.h"
+#include "settings/qt/AppearanceView.h"
 
 #include <QDialog>
 #include <cstdint>

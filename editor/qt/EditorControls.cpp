@@ -1,4 +1,4 @@
-#include "editor/EditorControls.h"
+#include "editor/qt/EditorControls.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

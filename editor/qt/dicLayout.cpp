@@ -1,8 +1,8 @@
 // The fixed layout of the dictionary editor: places and sizes in pixels relative to the
 // parent, never scaled; the client area is 455 x 363.
-#include "editor/EditorControls.h"
-#include "editor/EditorGridModel.h"
-#include "editor/dic.h"
+#include "editor/qt/EditorControls.h"
+#include "editor/qt/EditorGridModel.h"
+#include "editor/qt/dic.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "widgets/Controls.h"

@@ -1,6 +1,6 @@
 // The crossword panel of the main window: the live preview of the pattern and the search.
 #include "app/Unit1.h"
-#include "crossword/WildMatch.h"
+#include "crossword/qt/WildMatch.h"
 #include "dictionary/qt/WordListModel.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/QtText.h"

@@ -1,9 +1,9 @@
-#include "settings/Unit5.h"
+#include "settings/qt/Unit5.h"
 
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
-#include "settings/AppearanceView.h"
+#include "settings/qt/AppearanceView.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"

@@ -1,7 +1,7 @@
-#include "editor/dic.h"
+#include "editor/qt/dic.h"
 
-#include "editor/EditorControls.h"
-#include "editor/EditorGridModel.h"
+#include "editor/qt/EditorControls.h"
+#include "editor/qt/EditorGridModel.h"
 #include "platform/LocaleCompare.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"

@@ -1,4 +1,4 @@
-#include "editor/EditorGridModel.h"
+#include "editor/qt/EditorGridModel.h"
 
 #include "platform/qt/QtText.h"
 

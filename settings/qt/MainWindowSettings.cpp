@@ -1,7 +1,7 @@
 // The main window's settings: the appearance of its word boxes, applied at start-up, and the
 // "Е и Ё — одна буква" item, the letter rules of the searches; both kept in the settings file.
 #include "app/Unit1.h"
-#include "settings/AppearanceView.h"
+#include "settings/qt/AppearanceView.h"
 #include "settings/LetterSettings.h"
 
 #include <QAction>
