@@ -2,19 +2,24 @@
 
 #include "app/ListMenus.h"
 #include "app/Unit2.h"
+#include "crossword/qt/CrosswordPanel.h"
+#include "crossword/qt/WildMatch.h"
 #include "dictionary/qt/WordListModel.h"
 #include "editor/qt/dic.h"
+#include "game/qt/GamePanel.h"
 #include "platform/InOutError.h"
 #include "platform/ListFile.h"
 #include "platform/Utf8List.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
+#include "settings/qt/MainWindowSettings.h"
 #include "settings/qt/Unit5.h"
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"
+#include "wordmaking/qt/WordMakingPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,11 +85,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     setCentralWidget(client);
     buildToolBar(client);
     buildResultsPane(client);
-    buildWordMakingPanel(client);
-    buildCrosswordPanel(client);
-    buildGamePanel(client);
-    buildGameGroup(client);
+    buildPanels(client);
     buildStatusBar(client);
+    m_results = {ListWord, ListWordItems, WordContainer, ProgressBar, Status};
     client->band = CoolBar1;
     client->status = Status;
     WordListMenus = new pelorin::ListMenus(*this);
@@ -148,17 +151,97 @@ void TForm1::connectHandlers() {
     pelorin::connectGuarded(ToolButton7, &QToolButton::clicked, this, &TForm1::N5Click);
     pelorin::connectGuarded(ToolButton9, &QToolButton::clicked, this, &TForm1::Exit1Click);
 
-    pelorin::connectGuarded(BeginSearch, &QPushButton::clicked, this, &TForm1::BeginSearchClick);
-    pelorin::connectGuarded(RadioAmountTo, &QRadioButton::clicked, this,
-                            &TForm1::RadioAmountToClick);
+    // The panels' handlers are the panels' own; at the end of a game the player may choose
+    // word making.
+    pelorin::connectGuarded(m_gamePanel, &pelorin::GamePanel::wordMakingChosen, this,
+                            &TForm1::MnuMakeClick);
+    connect(m_gamePanel, &pelorin::GamePanel::wordAddedToDictionary, this,
+            &TForm1::wordAddedToDictionary);
+}
 
-    pelorin::connectGuarded(CrsWrd, &QLineEdit::textChanged, this, &TForm1::CrsWrdChange);
-    pelorin::connectGuarded(BtnCross, &QPushButton::clicked, this, &TForm1::BtnCrossClick);
+// The panels between the result pane and the status bar, in the window's order of controls.
+void TForm1::buildPanels(QWidget *client) {
+    m_wordMaking = new pelorin::WordMakingPanel(client, Dict, Found, Letters, m_results);
+    SourseWord = m_wordMaking->SourseWord;
+    TxtRes = m_wordMaking->TxtRes;
+    LblWait = m_wordMaking->LblWait;
+    Bevel1 = m_wordMaking->Bevel1;
+    BeginSearch = m_wordMaking->BeginSearch;
+    WhatToFind = m_wordMaking->WhatToFind;
+    RarioAllWords = m_wordMaking->RarioAllWords;
+    RadioAnagramm = m_wordMaking->RadioAnagramm;
+    Bevel3 = m_wordMaking->Bevel3;
+    RadioNotLess = m_wordMaking->RadioNotLess;
+    RadioNotMore = m_wordMaking->RadioNotMore;
+    RadioAmountTo = m_wordMaking->RadioAmountTo;
+    Bevel2 = m_wordMaking->Bevel2;
+    Counter = m_wordMaking->Counter;
+    Label1 = m_wordMaking->Label1;
 
-    pelorin::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    pelorin::connectGuarded(GameBtn, &QPushButton::clicked, this, &TForm1::GameBtnClick);
-    pelorin::connectGuarded(GiveUpBtn, &QPushButton::clicked, this, &TForm1::GiveUpBtnClick);
-    connectGamePanel();
+    // The matcher the search asks: owned by the window, with its default properties.
+    WildMatch = new TWildMatch(this);
+    WildMatch->setObjectName(QStringLiteral("WildMatch"));
+    m_crossword = new pelorin::CrosswordPanel(client, Dict, *WildMatch, Letters, m_results);
+    CrsFrm = m_crossword->CrsFrm;
+    Panel1 = m_crossword->Panel1;
+    Label2 = m_crossword->Label2;
+    Label8 = m_crossword->Label8;
+    cross = m_crossword->cross;
+    Label3 = m_crossword->Label3;
+    Label9 = m_crossword->Label9;
+    CrsWrd = m_crossword->CrsWrd;
+    Label4 = m_crossword->Label4;
+    Lblnum = m_crossword->Lblnum;
+    Bevel5 = m_crossword->Bevel5;
+    BtnCross = m_crossword->BtnCross;
+    Label10 = m_crossword->Label10;
+
+    m_gamePanel = new pelorin::GamePanel(client, Game, Letters, m_results);
+    GameStatus = m_gamePanel->GameStatus;
+    Label5 = m_gamePanel->Label5;
+    WordGame = m_gamePanel->WordGame;
+    RadioDif = m_gamePanel->RadioDif;
+    BitBtn1 = m_gamePanel->BitBtn1;
+    GiveUpBtn = m_gamePanel->GiveUpBtn;
+    Label6 = m_gamePanel->Label6;
+    Label7 = m_gamePanel->Label7;
+    LblScore = m_gamePanel->LblScore;
+    GameGroup = m_gamePanel->GameGroup;
+    GameTxt = m_gamePanel->GameTxt;
+    GameWords = m_gamePanel->GameWords;
+    GameBtn = m_gamePanel->GameBtn;
+}
+
+void TForm1::BeginSearchClick() {
+    m_wordMaking->BeginSearchClick();
+}
+
+void TForm1::RadioAmountToClick() {
+    m_wordMaking->RadioAmountToClick();
+}
+
+void TForm1::CrsWrdChange() {
+    m_crossword->CrsWrdChange();
+}
+
+void TForm1::BtnCrossClick() {
+    m_crossword->BtnCrossClick();
+}
+
+void TForm1::BitBtn1Click() {
+    m_gamePanel->BitBtn1Click();
+}
+
+void TForm1::GameBtnClick() {
+    m_gamePanel->GameBtnClick();
+}
+
+void TForm1::GiveUpBtnClick() {
+    m_gamePanel->GiveUpBtnClick();
+}
+
+void TForm1::GameTxtEnter() {
+    m_gamePanel->GameTxtEnter();
 }
 
 void TForm1::setSlovarFrm(TSlovarFrm *window) {
@@ -196,6 +279,25 @@ void TForm1::FormCreate() {
     pelorin::EnsureSendFile(Dict);
 }
 
+// --- settings ---
+
+// The settings step of the window's creation, after the dictionary has been loaded.
+void TForm1::ApplyStartupSettings() {
+    AppearanceSettings = pelorin::applyStartupAppearance(wordBoxes());
+}
+
+pelorin::WordBoxes TForm1::wordBoxes() const {
+    return {ListWord, WordContainer, TxtRes, WordGame, GameTxt, GameWords};
+}
+
+void TForm1::ReadLetterSettings() {
+    Letters = pelorin::readLetterSettings(MnuYoAsE);
+}
+
+void TForm1::MnuYoAsEClick() {
+    pelorin::takeLetterSettings(MnuYoAsE, Letters);
+}
+
 // --- modes ---
 
 void TForm1::mirrorModeButtons() {
@@ -212,21 +314,12 @@ bool TForm1::isDefaultButton(const QPushButton *button) const {
     return button && button->isDefault();
 }
 
-// The result list emptied, and its count "0", painted at once: a search or a mode switch
-// that follows runs without handling events.
-void TForm1::clearResultList() {
-    ListWordItems->clear();
-    ListWord->repaint();
-    Status->setPanelText(1, QStringLiteral("0"));
-    Status->repaint();
-}
-
 // The first steps of the two list modes, up to their panels: the game's items off while the
 // window narrows, the result list in place of the computer's words, the mode items with
 // `mode` off, the save hint, and `defaultButton` as the default button.
 void TForm1::enterListMode(const QAction *mode, const QPushButton *defaultButton) {
     MnuGame->setEnabled(false);
-    clearResultList();
+    m_results.clear();
     SwitchGameLayout(QStringLiteral("decrice"));
     WordContainer->hide();
     ListWord->show();
@@ -268,7 +361,7 @@ void TForm1::MnuCrsClick() {
 void TForm1::MnuGameClick() {
     WordContainer->clear();
     GameGroup->setEnabled(false);
-    clearResultList();
+    m_results.clear();
     SwitchGameLayout(QStringLiteral("Increse"));
     WordContainer->show();
     ListWord->hide();

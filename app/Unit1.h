@@ -4,6 +4,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
+#include "dictionary/qt/ResultPane.h"
 #include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
 #include "settings/AppearanceSettings.h"
@@ -42,17 +43,23 @@ class TAboutBox;
 class TWildMatch; // crossword
 
 namespace pelorin {
+class CrosswordPanel;
+class GamePanel;
 class ListMenus;
 class WordListModel;
+class WordMakingPanel;
 } // namespace pelorin
 
 // The main window: three working modes (word making, crossword, the word game) on one fixed
 // layout, one mode shown at a time, with the main menu, the tool bar, the status bar, the
-// commands that save a word list, and the commands that open the other windows.
+// commands that save a word list, and the commands that open the other windows. Each mode is
+// a panel of its own (wordmaking/qt, crossword/qt, game/qt) working on the window's values
+// below; the window switches between them.
 //
 // Creating the window runs FormCreate: the dictionary is read from the current directory.
 // The controls are public members named as in the window's design, and each carries its name
-// as objectName.
+// as objectName; those of a panel refer to the panel's, and the panels' handlers are
+// forwarded.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -90,19 +97,19 @@ public:
     void ToolButton10Click();
     void MnuEditClick();
     void MnuOptionsClick();
-    void MnuYoAsEClick(); // settings/MainWindowSettings.cpp
+    void MnuYoAsEClick();
     void N5Click();
     void Exit1Click();
 
-    // word making (wordmaking/WordMakingPanel.cpp)
+    // word making (wordmaking/qt/WordMakingPanel.h)
     void BeginSearchClick();
     void RadioAmountToClick();
 
-    // crossword (crossword/CrosswordPanel.cpp)
+    // crossword (crossword/qt/CrosswordPanel.h)
     void CrsWrdChange();
     void BtnCrossClick();
 
-    // the game (game/GamePanel.cpp)
+    // the game (game/qt/GamePanel.h)
     void BitBtn1Click();
     void GameBtnClick();
     void GiveUpBtnClick();
@@ -113,7 +120,7 @@ public:
     pelorin::ComposeResult Found; // FoundWords, FoundCount, SourceLength
     // crossword: the wildcard matcher component, created with the crossword panel
     TWildMatch *WildMatch = nullptr;
-    // the game (game/GamePanel.cpp): its rules and the state of the current game
+    // the game: its rules and the state of the current game
     // (GameSourceWord, ComputerWords, UsedWords, ComputerScore, PlayerScore), playing on
     // Dict and Found. SwitchGameLayout resets both scores when the window widens for the game.
     pelorin::WordGame Game{Dict, Found};
@@ -235,14 +242,11 @@ private:
     void buildMenu();
     void buildToolBar(QWidget *client);
     void buildResultsPane(QWidget *client);
-    void buildWordMakingPanel(QWidget *client);
-    void buildCrosswordPanel(QWidget *client);
-    void buildGamePanel(QWidget *client);
-    void buildGameGroup(QWidget *client);
+    void buildPanels(QWidget *client);
     void buildStatusBar(QWidget *client);
     void connectHandlers();
     // The settings step of FormCreate: reads the settings file and applies it to the word
-    // boxes (settings/MainWindowSettings.cpp).
+    // boxes (settings/qt/MainWindowSettings.h).
     void ApplyStartupSettings();
     // The letter rules from the settings file, shown by MnuYoAsE's check.
     void ReadLetterSettings();
@@ -250,7 +254,6 @@ private:
     int menuHeight() const;
     void setOuterWidth(int outer);
     void mirrorModeButtons();
-    void clearResultList();
     void enterListMode(const QAction *mode, const QPushButton *defaultButton);
     void setDefaultButton(QPushButton *button, bool on);
     void saveLines(const std::vector<std::string> &lines, int filterIndex = 1);
@@ -266,10 +269,11 @@ private:
     TFrmOptions *m_frmOptions = nullptr;
     TAboutBox *m_aboutBox = nullptr;
     bool m_terminateRequested = false;
-
-    // the game (game/GamePanel.cpp)
-    void connectGamePanel(); // GameTxt's click and focus run GameTxtEnter
-    void showAcceptedWordAndAnswer(const QString &word);
-    void endOfGame();
-    void showGameScore();
+    // The result list, the computer's words, the progress bar and the count, which the
+    // panels fill.
+    pelorin::ResultPane m_results;
+    // The panels, children of the client area; each owns its controls and handlers.
+    pelorin::WordMakingPanel *m_wordMaking = nullptr;
+    pelorin::CrosswordPanel *m_crossword = nullptr;
+    pelorin::GamePanel *m_gamePanel = nullptr;
 };

@@ -11,6 +11,13 @@ void setTextColor(QWidget *widget, const QColor &color) {
     widget->setPalette(pal);
 }
 
+void setEditColors(QWidget *edit, const QColor &text, const QColor &base) {
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Base, base);
+    edit->setPalette(pal);
+}
+
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font, int x,
               int y, QSize designed) {
     auto *l = new QLabel(text, parent);

@@ -14,6 +14,9 @@ namespace pelorin {
 // not set their own.
 void setTextColor(QWidget *widget, const QColor &color);
 
+// Text and background colour of an edit.
+void setEditColors(QWidget *edit, const QColor &text, const QColor &base);
+
 // A label named after its design name, in `font`, at its place (x, y) relative to its
 // parent: as large as its text needs and at least `designed`, so it never cuts its text.
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QFont &font, int x,

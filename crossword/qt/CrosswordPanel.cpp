@@ -1,16 +1,28 @@
-// The crossword panel of the main window: the live preview of the pattern and the search.
-#include "app/Unit1.h"
+#include "crossword/qt/CrosswordPanel.h"
+
+#include "crossword/CrosswordSearch.h"
 #include "crossword/qt/WildMatch.h"
 #include "dictionary/qt/WordListModel.h"
+#include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/DialogService.h"
+#include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Labels.h"
+#include "widgets/Pictures.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
+#include <tuple>
+#include <utility>
+
+namespace pelorin {
 
 namespace {
+
+const QColor kGreen(0, 128, 0);
 
 // Width of one preview cell; a 16-character pattern's 17 cells overrun the 247-pixel bar, and
 // the blank last cell is cut off.
@@ -21,9 +33,94 @@ constexpr std::int32_t kMaxListed = 32000;
 
 } // namespace
 
+CrosswordPanel::CrosswordPanel(QWidget *client, Dictionary &dict, const TWildMatch &matcher,
+                               const LetterRules &letters, const ResultPane &results)
+    : QObject(client), m_dict(dict), m_matcher(matcher), m_letters(letters), m_results(results) {
+    CrsFrm = named(new TGroupBox(QStringLiteral("Кроссворд"), client), "CrsFrm", 192, 48, 265, 321);
+    QFont captionFont = windowFont();
+    captionFont.setBold(true);
+    CrsFrm->setFont(captionFont);
+    CrsFrm->setCaptionColor(Qt::white);
+    buildPreview();
+    buildSearch();
+    CrsFrm->hide();
+
+    connectGuarded(CrsWrd, &QLineEdit::textChanged, this, &CrosswordPanel::CrsWrdChange);
+    connectGuarded(BtnCross, &QPushButton::clicked, this, &CrosswordPanel::BtnCrossClick);
+}
+
+// The raised panel: the preview bar of the pattern's characters and the pattern's edit,
+// each under an embossed caption.
+void CrosswordPanel::buildPreview() {
+    Panel1 = named(new QFrame(CrsFrm), "Panel1", 5, 32, 255, 113);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setFont(windowFont());
+
+    const QColor highlight = QPalette().color(QPalette::Highlight);
+    const QFont captionPair = pixelFont(QStringLiteral("MS Sans Serif"), 15);
+    auto embossed = [&](const char *lowerName, const char *upperName, const QString &text, int x,
+                        int y, const QColor &upperColor) {
+        // The lower label, in the highlight colour, lies one pixel up and left of the upper.
+        QLabel *lower = label(Panel1, lowerName, text, captionPair, x - 1, y - 1);
+        setTextColor(lower, highlight);
+        QLabel *upper = label(Panel1, upperName, text, captionPair, x, y);
+        setTextColor(upper, upperColor);
+        return std::pair{upper, lower};
+    };
+    std::tie(Label2, Label8) =
+        embossed("Label8", "Label2", QStringLiteral("Предварительный просмотр:"), 34, 8, kGreen);
+
+    cross = named(new TStatusBar(Panel1), "cross", 4, 31, 247, 21);
+    {
+        QPalette pal = cross->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::ToolTipText));
+        cross->setPalette(pal);
+    }
+
+    std::tie(Label3, Label9) =
+        embossed("Label9", "Label3", QStringLiteral("Буквы для кроссворда:"), 50, 61, Qt::black);
+
+    CrsWrd = named(new QLineEdit(Panel1), "CrsWrd", 3, 80, 249, 21);
+    QFont fixed = pixelFont(QStringLiteral("Courier New"), 13);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    CrsWrd->setFont(fixed);
+    setEditColors(CrsWrd, QPalette().color(QPalette::Text), QColor(240, 202, 166));
+    CrsWrd->setMaxLength(16);
+    acceptOnlyCp1251(CrsWrd);
+}
+
+// The pattern's length, the search button and the hint below.
+void CrosswordPanel::buildSearch() {
+    const QFont plain = windowFont();
+    Label4 = label(CrsFrm, "Label4", QStringLiteral("Количество букв:"), plain, 8, 152);
+    Lblnum = label(CrsFrm, "Lblnum", QStringLiteral("0"), plain, 120, 152);
+    Lblnum->setMinimumWidth(40);
+
+    Bevel5 = named(new TBevel(TBevel::Shape::Box, TBevel::Style::Raised, CrsFrm), "Bevel5", 8, 184,
+                   249, 54);
+    BtnCross = named(new TBitBtn(QStringLiteral("&Искать"), CrsFrm), "BtnCross", 16, 191, 233, 41);
+    BtnCross->setFont(plain);
+    BtnCross->setIcon(pictures::search(24));
+    BtnCross->setIconSize(QSize(24, 24));
+    BtnCross->setFocusPolicy(Qt::ClickFocus);
+
+    Label10 = named(new QLabel(CrsFrm), "Label10", 8, 248, 247, 65);
+    Label10->setFont(plain);
+    Label10->setWordWrap(true);
+    Label10->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label10->setText(QStringLiteral("Подсказка:\n"
+                                    "Вместо одной неизвестной буквы ставьте - \" ? \"\n"
+                                    "Вместо нескольких неизвестных букв - \" * \"\n"
+                                    "Пример: \"к*со\" = \"колесо\"\n"
+                                    "\"п?и*\" = \"принтер\""));
+}
+
 // One cell per character as typed, then one blank cell; no cells for an empty pattern. The
 // bar repaints once for the whole rebuild.
-void TForm1::CrsWrdChange() {
+void CrosswordPanel::CrsWrdChange() {
     const QString s = CrsWrd->text();
     const auto n = static_cast<int>(s.size()); // the edit holds code page 1251 characters only
     cross->beginUpdate();
@@ -39,31 +136,33 @@ void TForm1::CrsWrdChange() {
 // The search runs on the GUI thread without handling events, so the emptied list and the "0"
 // count are painted explicitly before it starts. Words are listed upper-cased, in dictionary
 // order, duplicates kept; more than kMaxListed of them are counted but not listed.
-void TForm1::BtnCrossClick() {
-    const std::string pattern = pelorin::toCp1251Lossless(CrsWrd->text());
-    const std::int32_t lineCount = Dict.DictLineCount;
-    clearResultList();
+void CrosswordPanel::BtnCrossClick() {
+    const std::string pattern = toCp1251Lossless(CrsWrd->text());
+    const std::int32_t lineCount = m_dict.DictLineCount;
+    m_results.clear();
 
     // The upper-cased words of the list's index make every search after the first one fast;
     // the index lives until the list next changes (a game start reloads it).
-    Dict.DictWords.index();
-    pelorin::WordList found = pelorin::CrosswordSearch(Dict.DictWords, lineCount, pattern,
-                                                       WildMatch->settings(), Letters);
+    m_dict.DictWords.index();
+    WordList found =
+        CrosswordSearch(m_dict.DictWords, lineCount, pattern, m_matcher.settings(), m_letters);
     const std::int32_t count = found.highestIndex();
 
     if (count <= kMaxListed) {
-        ProgressBar->setMax(count);
+        m_results.progress->setMax(count);
         for (std::int32_t i = 1; i <= count; ++i)
-            ProgressBar->setPosition(i);
+            m_results.progress->setPosition(i);
         // One step: the list view lays out and paints once.
-        ListWordItems->setWords(std::move(found));
+        m_results.items->setWords(std::move(found));
     } else {
-        pelorin::dialogs().messageBox(
-            this, QStringLiteral("Найдено слишком много слов, попробуйте сузить диапазон поиска"),
-            QStringLiteral("Pelorin 4"), pelorin::DialogService::Icon::None,
-            pelorin::DialogService::Buttons::Ok);
+        dialogs().messageBox(
+            CrsFrm->window(),
+            QStringLiteral("Найдено слишком много слов, попробуйте сузить диапазон поиска"),
+            QStringLiteral("Pelorin 4"), DialogService::Icon::None, DialogService::Buttons::Ok);
     }
-    Status->setPanelText(1, QString::number(count));
-    ProgressBar->setPosition(0);
-    pelorin::dialogs().beep();
+    m_results.showCount(count);
+    m_results.progress->setPosition(0);
+    dialogs().beep();
 }
+
+} // namespace pelorin

@@ -1,36 +1,30 @@
-// The game panel of the main window: starting a game on a source word, the player's turns
-// with the computer's answers, the end of a game and giving up.
-#include "app/Unit1.h"
-#include "game/WordGame.h"
+#include "game/qt/GamePanel.h"
+
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "widgets/Controls.h"
+#include "widgets/Fonts.h"
+#include "widgets/Labels.h"
+#include "widgets/Pictures.h"
 
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+namespace pelorin {
+
 namespace {
 
-using Icon = pelorin::DialogService::Icon;
-using Buttons = pelorin::DialogService::Buttons;
-using Answer = pelorin::DialogService::Answer;
-
-void warn(TForm1 *form, const QString &text) {
-    pelorin::dialogs().messageBox(form, text, QStringLiteral("Pelorin"), Icon::Warning,
-                                  Buttons::Ok);
-}
-
-bool ask(TForm1 *form, const QString &text, const QString &caption) {
-    return pelorin::dialogs().messageBox(form, text, caption, Icon::Question, Buttons::YesNo) ==
-           Answer::Yes;
-}
+using Icon = DialogService::Icon;
+using Buttons = DialogService::Buttons;
+using Answer = DialogService::Answer;
 
 QString shown(std::string_view word) {
-    return pelorin::toQString(word);
+    return toQString(word);
 }
 
 // Runs GameTxtEnter when the player clicks the entry or the entry gains the focus, after the
@@ -38,7 +32,7 @@ QString shown(std::string_view word) {
 // selection again).
 class GameTxtWatcher : public QObject {
 public:
-    GameTxtWatcher(TForm1 *form, QLineEdit *edit) : QObject(edit), m_form(form) {
+    GameTxtWatcher(GamePanel *panel, QLineEdit *edit) : QObject(edit), m_panel(panel) {
         edit->installEventFilter(this);
     }
 
@@ -50,68 +44,151 @@ protected:
         if (!click && type != QEvent::FocusIn)
             return false;
         watched->event(event);
-        pelorin::guarded([this] { m_form->GameTxtEnter(); });
+        guarded([this] { m_panel->GameTxtEnter(); });
         return true;
     }
 
 private:
-    TForm1 *m_form;
+    GamePanel *m_panel;
 };
 
 } // namespace
 
-void TForm1::connectGamePanel() {
+GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules &letters,
+                     const ResultPane &results)
+    : QObject(client), m_game(game), m_letters(letters), m_results(results) {
+    buildGameStatus(client);
+    buildGameGroup(client);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &GamePanel::BitBtn1Click);
+    connectGuarded(GameBtn, &QPushButton::clicked, this, &GamePanel::GameBtnClick);
+    connectGuarded(GiveUpBtn, &QPushButton::clicked, this, &GamePanel::GiveUpBtnClick);
     new GameTxtWatcher(this, GameTxt);
 }
 
-void TForm1::showGameScore() {
-    LblScore->setText(QString::number(Game.ComputerScore) + QLatin1Char(':') +
-                      QString::number(Game.PlayerScore));
+void GamePanel::buildGameStatus(QWidget *client) {
+    GameStatus = named(new QGroupBox(QStringLiteral("Состояние игры"), client), "GameStatus", 192,
+                       48, 265, 321);
+
+    Label5 =
+        named(new QLabel(QStringLiteral("Исходное слово"), GameStatus), "Label5", 8, 20, 249, 16);
+    Label5->setAlignment(Qt::AlignCenter);
+    QFont bold = windowFont();
+    bold.setBold(true);
+    Label5->setFont(bold);
+
+    WordGame = named(new QLineEdit(GameStatus), "WordGame", 16, 40, 233, 21);
+    WordGame->setMaxLength(27);
+    WordGame->setValidator(new TUpperCaseValidator(WordGame));
+
+    RadioDif = named(new TRadioGroup(QStringLiteral("Сложность"),
+                                     {QStringLiteral("Лекго"), QStringLiteral("Средне"),
+                                      QStringLiteral("Сложно")},
+                                     3, GameStatus),
+                     "RadioDif", 8, 70, 249, 45);
+    RadioDif->setToolTip(QStringLiteral("Уровень сложности"));
+    RadioDif->setItemIndex(1);
+
+    BitBtn1 =
+        named(new TBitBtn(QStringLiteral("По&ехали !!!"), GameStatus), "BitBtn1", 16, 124, 233, 41);
+    BitBtn1->setIcon(pictures::go(24));
+    BitBtn1->setIconSize(QSize(24, 24));
+    GiveUpBtn =
+        named(new TBitBtn(QStringLiteral("Сда&юсь"), GameStatus), "GiveUpBtn", 16, 172, 233, 41);
+    GiveUpBtn->setIcon(pictures::giveUp(24));
+    GiveUpBtn->setIconSize(QSize(24, 24));
+    GiveUpBtn->setEnabled(false);
+
+    // "Счет" twice, one pixel apart in two colours: a shadowed heading.
+    const QFont heading = pixelFont(QStringLiteral("Arial"), 18, true);
+    Label7 = named(new QLabel(QStringLiteral("Счет"), GameStatus), "Label7", 9, 223, 249, 22);
+    Label7->setAlignment(Qt::AlignCenter);
+    Label7->setFont(heading);
+    setTextColor(Label7, QColor(128, 128, 128));
+    Label6 = named(new QLabel(QStringLiteral("Счет"), GameStatus), "Label6", 8, 222, 249, 22);
+    Label6->setAlignment(Qt::AlignCenter);
+    Label6->setFont(heading);
+    setTextColor(Label6, QColor(0, 0, 128));
+
+    LblScore = named(new QLabel(QStringLiteral("0:0"), GameStatus), "LblScore", 8, 248, 249, 62);
+    LblScore->setAlignment(Qt::AlignCenter);
+    LblScore->setFont(pixelFont(QStringLiteral("Arial"), 40, true));
+    setTextColor(LblScore, QColor(128, 0, 0));
+    GameStatus->hide();
+}
+
+void GamePanel::buildGameGroup(QWidget *client) {
+    GameGroup =
+        named(new QGroupBox(QStringLiteral("Игра"), client), "GameGroup", 464, 48, 185, 321);
+
+    GameTxt = named(new QLineEdit(GameGroup), "GameTxt", 8, 24, 161, 21);
+    GameTxt->setFocusPolicy(Qt::ClickFocus);
+    acceptOnlyCp1251Words(GameTxt);
+
+    GameBtn = named(new TBitBtn(QString(), GameGroup), "GameBtn", 173, 28, 0, 13);
+    GameBtn->setFocusPolicy(Qt::NoFocus);
+
+    GameWords = named(new QPlainTextEdit(GameGroup), "GameWords", 8, 56, 169, 257);
+    GameWords->setReadOnly(true);
+    GameWords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    GameWords->setFocusPolicy(Qt::ClickFocus);
+}
+
+void GamePanel::warn(const QString &text) {
+    dialogs().messageBox(GameStatus->window(), text, QStringLiteral("Pelorin"), Icon::Warning,
+                         Buttons::Ok);
+}
+
+bool GamePanel::ask(const QString &text, const QString &caption) {
+    return dialogs().messageBox(GameStatus->window(), text, caption, Icon::Question,
+                                Buttons::YesNo) == Answer::Yes;
+}
+
+void GamePanel::showGameScore() {
+    LblScore->setText(QString::number(m_game.ComputerScore) + QLatin1Char(':') +
+                      QString::number(m_game.PlayerScore));
 }
 
 // Idle to Running. A dictionary that cannot be read stops the start before any control
 // changes (the error goes to the default report).
-void TForm1::BitBtn1Click() {
+void GamePanel::BitBtn1Click() {
     const std::optional<std::int32_t> found =
-        Game.start(pelorin::toCp1251Lossless(WordGame->text()), Letters);
+        m_game.start(toCp1251Lossless(WordGame->text()), m_letters);
     if (!found) {
-        warn(this, QStringLiteral("Введите слово"));
+        warn(QStringLiteral("Введите слово"));
         WordGame->setFocus();
         return;
     }
     GameGroup->setEnabled(true);
-    setDefaultButton(BitBtn1, false);
+    BitBtn1->setDefault(false);
     WordGame->setReadOnly(true);
     BitBtn1->setEnabled(false);
     GiveUpBtn->setEnabled(true);
-    setDefaultButton(GameBtn, true);
+    GameBtn->setDefault(true);
     GameTxt->setFocus();
-    Status->setPanelText(1, QString::number(*found));
+    m_results.showCount(*found);
 }
 
 // One turn: the player's word is tested, recorded and scored, then the computer answers.
 // A word that is refused changes nothing; the entry keeps it, selected, for the next try.
-void TForm1::GameBtnClick() {
-    using pelorin::TurnOutcome;
-    const pelorin::PlayerTurn turn = Game.playerWord(pelorin::toCp1251Lossless(GameTxt->text()));
+void GamePanel::GameBtnClick() {
+    const PlayerTurn turn = m_game.playerWord(toCp1251Lossless(GameTxt->text()));
     const QString word = shown(turn.word);
 
     switch (turn.outcome) {
     case TurnOutcome::NotBuildable:
-        warn(this, QStringLiteral("Из слова ") + shown(Game.GameSourceWord) +
-                       QStringLiteral(" нельзя составить слово ") + word);
+        warn(QStringLiteral("Из слова ") + shown(m_game.GameSourceWord) +
+             QStringLiteral(" нельзя составить слово ") + word);
         break;
     case TurnOutcome::Used:
-        warn(this, QStringLiteral("Слово ") + word + QStringLiteral(" уже использовано"));
+        warn(QStringLiteral("Слово ") + word + QStringLiteral(" уже использовано"));
         break;
     case TurnOutcome::Unknown:
-        if (!ask(this,
-                 QStringLiteral("Слова ") + word + QStringLiteral(" нет в словаре, добавить?"),
+        if (!ask(QStringLiteral("Слова ") + word + QStringLiteral(" нет в словаре, добавить?"),
                  QStringLiteral("Незнакомое слово")))
             break;
         // The word goes into the dictionary. A failure to write the files ends the turn
         // here: nothing recorded or scored.
-        Game.confirmUnknownWord();
+        m_game.confirmUnknownWord();
         Q_EMIT wordAddedToDictionary(turn.word);
         [[fallthrough]];
     case TurnOutcome::Accepted:
@@ -123,14 +200,14 @@ void TForm1::GameBtnClick() {
 
 // Shows the player's accepted word and its score, then the computer's answer; without an
 // answer the game is over.
-void TForm1::showAcceptedWordAndAnswer(const QString &word) {
+void GamePanel::showAcceptedWordAndAnswer(const QString &word) {
     GameWords->appendPlainText(word);
     // Read now, so a change of difficulty during a game takes effect from the next answer.
-    const auto level = static_cast<pelorin::GameLevel>(RadioDif->itemIndex());
+    const auto level = static_cast<GameLevel>(RadioDif->itemIndex());
     showGameScore();
 
-    if (const std::optional<std::string> answer = Game.computerAnswer(level)) {
-        WordContainer->appendPlainText(shown(*answer));
+    if (const std::optional<std::string> answer = m_game.computerAnswer(level)) {
+        m_results.computerWords->appendPlainText(shown(*answer));
         showGameScore();
     } else {
         endOfGame();
@@ -139,61 +216,63 @@ void TForm1::showAcceptedWordAndAnswer(const QString &word) {
 
 // The computer has no word left: the scores decide, and the player chooses between another
 // game on the same source word and word-making mode.
-void TForm1::endOfGame() {
+void GamePanel::endOfGame() {
     QString question;
-    switch (Game.outcome()) {
-    case pelorin::GameOutcome::PlayerWins:
+    switch (m_game.outcome()) {
+    case GameOutcome::PlayerWins:
         question = QStringLiteral("Вы победили, игрем еще");
         break;
-    case pelorin::GameOutcome::Draw:
+    case GameOutcome::Draw:
         question = QStringLiteral("Ничья, играем еще?");
         break;
-    case pelorin::GameOutcome::ComputerWins:
+    case GameOutcome::ComputerWins:
         question = QStringLiteral("Pelorin выиграл, играем еще?");
         break;
     }
 
-    if (ask(this, question, QStringLiteral("Pelorin"))) {
-        setDefaultButton(GameBtn, false);
-        WordContainer->clear();
+    if (ask(question, QStringLiteral("Pelorin"))) {
+        GameBtn->setDefault(false);
+        m_results.computerWords->clear();
         GameTxt->clear();
         GameWords->clear();
         GameGroup->setEnabled(false);
         WordGame->setFocus();
         GiveUpBtn->setEnabled(false);
         BitBtn1->setEnabled(true);
-        setDefaultButton(BitBtn1, true);
-        Game.resetScores();
+        BitBtn1->setDefault(true);
+        m_game.resetScores();
         LblScore->setText(QStringLiteral("0:0"));
         return;
     }
     GiveUpBtn->setEnabled(false);
-    MnuMakeClick();
+    Q_EMIT wordMakingChosen();
 }
 
 // Running to Idle after a confirmation; the only way that makes the source word editable
 // again once a game has been started.
-void TForm1::GiveUpBtnClick() {
-    if (!ask(this, QStringLiteral("Вы уверены?"), QStringLiteral("Pelorin"))) {
+void GamePanel::GiveUpBtnClick() {
+    if (!ask(QStringLiteral("Вы уверены?"), QStringLiteral("Pelorin"))) {
         GameTxt->setFocus();
         return;
     }
     GameWords->clear();
-    WordContainer->clear();
+    m_results.computerWords->clear();
     GameTxt->clear();
     LblScore->setText(QStringLiteral("0:0"));
-    Game.resetScores();
+    m_game.resetScores();
     GameGroup->setEnabled(false);
     BitBtn1->setEnabled(true);
     WordGame->setReadOnly(false);
     WordGame->selectAll();
     WordGame->setFocus();
-    setDefaultButton(BitBtn1, true);
+    BitBtn1->setDefault(true);
     GiveUpBtn->setEnabled(false);
-    Status->setPanelText(1, QStringLiteral("0"));
+    m_results.showCount(0);
 }
 
 // The next key typed replaces the whole entry.
-void TForm1::GameTxtEnter() {
+void GamePanel::GameTxtEnter() {
     GameTxt->selectAll();
 }
+
+} // namespace pelorin

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dictionary/LetterRules.h"
+#include "dictionary/qt/ResultPane.h"
+#include "game/WordGame.h"
+
+#include <QObject>
+#include <QString>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+class TBitBtn;
+class TRadioGroup;
+
+namespace pelorin {
+
+// The game panel: the source word, the level, the start and giving up, the score
+// (GameStatus), and the player's entry with the player's words (GameGroup). It plays `game`
+// under the letter rules it is given, shows the computer's words and the count in the result
+// pane; all of them belong to the main window and outlive the panel. The main window
+// creates the panel on its client area and shows or hides its groups with the mode.
+//
+// The controls are public members named as in the window's design, each with its name as
+// objectName.
+class GamePanel : public QObject {
+    Q_OBJECT
+public:
+    GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules &letters,
+              const ResultPane &results);
+
+    // --- handlers ---
+    void BitBtn1Click();
+    void GameBtnClick();
+    void GiveUpBtnClick();
+    void GameTxtEnter();
+
+    // --- controls ---
+    QGroupBox *GameStatus = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *WordGame = nullptr;
+    TRadioGroup *RadioDif = nullptr;
+    TBitBtn *BitBtn1 = nullptr;
+    TBitBtn *GiveUpBtn = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *LblScore = nullptr;
+
+    QGroupBox *GameGroup = nullptr;
+    QLineEdit *GameTxt = nullptr;
+    QPlainTextEdit *GameWords = nullptr;
+    TBitBtn *GameBtn = nullptr;
+
+Q_SIGNALS:
+    // The game has added `word` (upper case) to the dictionary's files.
+    void wordAddedToDictionary(const std::string &word);
+    // At the end of a game the player chose word-making mode over another game.
+    void wordMakingChosen();
+
+private:
+    void buildGameStatus(QWidget *client);
+    void buildGameGroup(QWidget *client);
+    void showAcceptedWordAndAnswer(const QString &word);
+    void endOfGame();
+    void showGameScore();
+    void warn(const QString &text);
+    bool ask(const QString &text, const QString &caption);
+
+    pelorin::WordGame &m_game;
+    const LetterRules &m_letters;
+    const ResultPane &m_results;
+};
+
+} // namespace pelorin
