@@ -356,7 +356,7 @@ struct Names {
     std::string readBytes, countAndLoad, indexBuild;
     std::vector<std::string> composeFast, composeLiteral; // per source
     std::vector<std::string> crossTypical, crossHard, crossLiteral;
-    std::vector<std::string> other; // in no summary
+    std::vector<std::string> other;               // in no summary
     std::vector<std::string> addFast, addLiteral; // per added word
     // Whole processes: pelorin-cli against its yardstick (`wc -l` for the searches, `cp` of
     // the file for adding a word).
@@ -369,88 +369,101 @@ std::string g_scratch; // a folder for the copies that pelorin-cli add changes
 
 std::map<std::string, Names> g_names; // per list tag
 
+// One benchmark on `list`, in milliseconds, its name kept in `names`.
+template <typename Bench, typename... Args>
+benchmark::internal::Benchmark *onList(LoadedList &list, std::vector<std::string> &names,
+                                       std::string name, Bench bench, Args... args) {
+    names.push_back(std::move(name));
+    return benchmark::RegisterBenchmark(names.back().c_str(), bench, std::ref(list), args...)
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Reading the list's file, and building its index.
+void registerLoading(LoadedList &list, const ListSource &src, Names &n) {
+    n.readBytes = "Load/ReadBytes/" + src.tag;
+    n.countAndLoad = "Load/CountAndLoad/" + src.tag;
+    benchmark::RegisterBenchmark(n.readBytes.c_str(), benchReadBytes, src)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(n.countAndLoad.c_str(), benchCountAndLoad, src)
+        ->Unit(benchmark::kMillisecond);
+    n.indexBuild = "Compose/IndexBuild/" + src.tag;
+    benchmark::RegisterBenchmark(n.indexBuild.c_str(), benchIndexBuild, std::ref(list))
+        ->Unit(benchmark::kMillisecond);
+}
+
+// Word making, the crossword search and finding a new word's place, each fast and literal.
+void registerSearches(LoadedList &list, const std::string &tag, Names &n) {
+    for (const auto &s : kSources)
+        onList(list, n.composeFast, "Compose/Fast" + tag + s, benchComposeFast, cp(s),
+               LetterRules{});
+    // The same with Ё and Е as one letter (timed, checked, not in the summary).
+    for (const auto &s : kSources)
+        onList(list, n.other, "Compose/FastYoAsE" + tag + s, benchComposeFast, cp(s),
+               LetterRules{true});
+    for (const auto &s : kSources)
+        onList(list, n.composeLiteral, "Compose/Literal" + tag + s, benchComposeLiteral, cp(s));
+
+    for (const auto &p : kTypicalPatterns)
+        onList(list, n.crossTypical, "Crossword/Fast" + tag + p, benchCrosswordFast, cp(p), true,
+               LetterRules{});
+    for (const auto &p : kTypicalPatterns)
+        onList(list, n.other, "Crossword/FastYoAsE" + tag + p, benchCrosswordFast, cp(p), true,
+               LetterRules{true});
+    for (const auto &p : kHardPatterns)
+        onList(list, n.crossHard, "Crossword/Fast" + tag + p, benchCrosswordFast, cp(p), false,
+               LetterRules{});
+    for (const auto &w : kAddedWords)
+        onList(list, n.addFast, "Add/InsertionWalk/Fast" + tag + w, benchInsertionFast, cp(w));
+    for (const auto &w : kAddedWords)
+        onList(list, n.addLiteral, "Add/InsertionWalk/Literal" + tag + w, benchInsertionLiteral,
+               cp(w))
+            ->Iterations(3);
+}
+
+// Whole runs of pelorin-cli beside `wc -l` and `cp` on the same file, one after the other in
+// the same run.
+void registerProcesses(const ListSource &src, Names &n) {
+    const std::string cli = (programFolder() / "pelorin-cli").string();
+    auto process = [](const std::string &name, ProcessRun run) {
+        benchmark::RegisterBenchmark(name.c_str(), benchProcess, std::move(run))
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->MinTime(0.5);
+    };
+    n.wc = "Process/wc -l/" + src.tag;
+    process(n.wc, {{"wc", "-l", src.path}, {}});
+    const std::vector<std::pair<std::string, std::vector<std::string>>> searches = {
+        {"make электростанция", {"make", "электростанция"}},
+        {"make колесо", {"make", "колесо"}},
+        {"cross к*со", {"cross", "к*со"}},
+        {"cross п?и*", {"cross", "п?и*"}},
+        {"cross ?????", {"cross", "?????"}},
+    };
+    for (const auto &[label, args] : searches) {
+        std::vector<std::string> command = {cli, args[0], "--dict", src.path, args[1]};
+        n.cliSearches.emplace_back("Process/pelorin-cli " + label + "/" + src.tag, label);
+        process(n.cliSearches.back().first, {command, {}});
+    }
+    const std::string copy = g_scratch + "/" + src.tag + "-Words.txt";
+    n.cp = "Process/cp/" + src.tag;
+    process(n.cp, {{"cp", src.path, copy}, {}});
+    n.cliAdd = "Process/pelorin-cli add молоковоз/" + src.tag;
+    process(n.cliAdd, {{cli, "add", "--dict", copy, "молоковоз"}, {"cp", src.path, copy}});
+}
+
 void registerAll() {
     for (auto &owned : g_lists) {
-        LoadedList *list = owned.get();
-        const ListSource src = list->source();
+        LoadedList &list = *owned;
+        const ListSource src = list.source();
         Names &n = g_names[src.tag];
-        n.readBytes = "Load/ReadBytes/" + src.tag;
-        n.countAndLoad = "Load/CountAndLoad/" + src.tag;
-        benchmark::RegisterBenchmark(n.readBytes.c_str(), benchReadBytes, src)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(n.countAndLoad.c_str(), benchCountAndLoad, src)
-            ->Unit(benchmark::kMillisecond);
-
-        n.indexBuild = "Compose/IndexBuild/" + src.tag;
-        benchmark::RegisterBenchmark(n.indexBuild.c_str(), benchIndexBuild, std::ref(*list))
-            ->Unit(benchmark::kMillisecond);
-        // One benchmark on the list, in milliseconds, its name kept in `names`.
-        auto onList = [list](std::vector<std::string> &names, std::string name, auto bench,
-                             auto... args) {
-            names.push_back(std::move(name));
-            return benchmark::RegisterBenchmark(names.back().c_str(), bench, std::ref(*list),
-                                                args...)
-                ->Unit(benchmark::kMillisecond);
-        };
-        const std::string tag = "/" + src.tag + "/";
-        for (const auto &s : kSources)
-            onList(n.composeFast, "Compose/Fast" + tag + s, benchComposeFast, cp(s), LetterRules{});
-        // The same with Ё and Е as one letter (timed, checked, not in the summary).
-        for (const auto &s : kSources)
-            onList(n.other, "Compose/FastYoAsE" + tag + s, benchComposeFast, cp(s),
-                   LetterRules{true});
-        for (const auto &s : kSources)
-            onList(n.composeLiteral, "Compose/Literal" + tag + s, benchComposeLiteral, cp(s));
-
-        for (const auto &p : kTypicalPatterns)
-            onList(n.crossTypical, "Crossword/Fast" + tag + p, benchCrosswordFast, cp(p), true,
-                   LetterRules{});
-        for (const auto &p : kTypicalPatterns)
-            onList(n.other, "Crossword/FastYoAsE" + tag + p, benchCrosswordFast, cp(p), true,
-                   LetterRules{true});
-        for (const auto &p : kHardPatterns)
-            onList(n.crossHard, "Crossword/Fast" + tag + p, benchCrosswordFast, cp(p), false,
-                   LetterRules{});
-        for (const auto &w : kAddedWords)
-            onList(n.addFast, "Add/InsertionWalk/Fast" + tag + w, benchInsertionFast, cp(w));
-        for (const auto &w : kAddedWords)
-            onList(n.addLiteral, "Add/InsertionWalk/Literal" + tag + w, benchInsertionLiteral,
-                   cp(w))
-                ->Iterations(3);
-
-        // Whole runs of pelorin-cli beside `wc -l` and `cp` on the same file, one after the
-        // other in the same run.
-        const std::string cli = (programFolder() / "pelorin-cli").string();
-        auto process = [&](const std::string &name, ProcessRun run) {
-            benchmark::RegisterBenchmark(name.c_str(), benchProcess, std::move(run))
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->MinTime(0.5);
-        };
-        n.wc = "Process/wc -l/" + src.tag;
-        process(n.wc, {{"wc", "-l", src.path}, {}});
-        const std::vector<std::pair<std::string, std::vector<std::string>>> searches = {
-            {"make электростанция", {"make", "электростанция"}},
-            {"make колесо", {"make", "колесо"}},
-            {"cross к*со", {"cross", "к*со"}},
-            {"cross п?и*", {"cross", "п?и*"}},
-            {"cross ?????", {"cross", "?????"}},
-        };
-        for (const auto &[label, args] : searches) {
-            std::vector<std::string> command = {cli, args[0], "--dict", src.path, args[1]};
-            n.cliSearches.emplace_back("Process/pelorin-cli " + label + "/" + src.tag, label);
-            process(n.cliSearches.back().first, {command, {}});
-        }
-        const std::string copy = g_scratch + "/" + src.tag + "-Words.txt";
-        n.cp = "Process/cp/" + src.tag;
-        process(n.cp, {{"cp", src.path, copy}, {}});
-        n.cliAdd = "Process/pelorin-cli add молоковоз/" + src.tag;
-        process(n.cliAdd, {{cli, "add", "--dict", copy, "молоковоз"}, {"cp", src.path, copy}});
-
+        registerLoading(list, src, n);
+        registerSearches(list, "/" + src.tag + "/", n);
+        registerProcesses(src, n);
         // The recursive matcher retries the rest of the pattern for every run length, so
         // it is timed on a few plain patterns only, with a fixed small number of runs.
         for (const auto &p : kLiteralPatterns)
-            onList(n.crossLiteral, "Crossword/Literal" + tag + p, benchCrosswordLiteral, cp(p))
+            onList(list, n.crossLiteral, "Crossword/Literal/" + src.tag + "/" + p,
+                   benchCrosswordLiteral, cp(p))
                 ->Iterations(3);
     }
 }
@@ -544,7 +557,10 @@ void printSummary(const SummaryReporter &rep) {
         }
         // The targets are set for the big list; on a small one starting the process is most
         // of the time.
-        auto processVerdict = [&](bool ok) { return tag == "forms" ? verdict(ok) : "(target for the big list)"; };
+        const bool bigList = tag == "forms";
+        auto processVerdict = [&](bool ok) {
+            return bigList ? verdict(ok) : "(target for the big list)";
+        };
         if (const auto wc = rep.ms(n.wc)) {
             for (const auto &[name, label] : n.cliSearches)
                 if (const auto t = rep.ms(name))
