@@ -84,6 +84,145 @@ void typeAndPress(QLineEdit *edit, const QString &text, QPushButton *button) {
     settle(300);
 }
 
+// The main window at start and in word-making mode: the results of a search and the result
+// list's context menu, as a right click on the third word opens it.
+void shootWordMaking(TForm1 &form) {
+    form.activateWindow();
+    settle(500);
+    shoot(form, QStringLiteral("main-1-start"));
+
+    typeAndPress(form.TxtRes, QStringLiteral("персона"), form.BeginSearch);
+    shoot(form, QStringLiteral("main-2-wordmaking-results"));
+    if (form.ListWordItems->count() > 2) {
+        const QModelIndex third = form.ListWordItems->index(2);
+        form.ListWord->setCurrentIndex(third);
+        const QPoint at = form.ListWord->visualRect(third).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at,
+                                form.ListWord->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(form.ListWord->viewport(), &click);
+        settle(400);
+        QMenu *menu = form.WordListMenus->ListWordMenu.menu;
+        shootArea(form, form.frameGeometry().united(menu->geometry()),
+                  QStringLiteral("main-2-list-menu"));
+        menu->close();
+        settle(100);
+    }
+}
+
+// Crossword mode: a pattern's preview, then a pattern searched and the words found.
+void shootCrossword(TForm1 &form) {
+    form.MnuCrs->trigger();
+    settle(100);
+    form.CrsWrd->setText(QStringLiteral("к*со"));
+    settle(300);
+    shoot(form, QStringLiteral("main-3-crossword"));
+    typeAndPress(form.CrsWrd, QStringLiteral("к?т*"), form.BtnCross);
+    shoot(form, QStringLiteral("main-crossword-results"));
+}
+
+// The game: its mode, then a source word started and three turns played at the easy level,
+// whose short answers never take the player's words; then back to word making.
+void shootGame(TForm1 &form) {
+    form.MnuGame->trigger();
+    settle(300);
+    shoot(form, QStringLiteral("main-4-game"));
+    form.RadioDif->setItemIndex(0);
+    typeAndPress(form.WordGame, QStringLiteral("ПЕРСОНА"), form.BitBtn1);
+    for (const char *word : {"перо", "спор", "роса"})
+        typeAndPress(form.GameTxt, QString::fromUtf8(word), form.GameBtn);
+    shoot(form, QStringLiteral("main-game-running"));
+
+    form.MnuMake->trigger();
+    settle(300);
+    shoot(form, QStringLiteral("main-5-wordmaking-again"));
+}
+
+// The mode menu, opened from the menu bar as a click would, and the same menu with the
+// letter rule "Е и Ё — одна буква" switched the other way (and back afterwards).
+void shootModeMenu(TForm1 &form) {
+    form.MainMenu1->setActiveAction(form.N2->menuAction());
+    settle(400);
+    shootArea(form, form.frameGeometry(), QStringLiteral("main-6-menu"));
+    form.N2->hide();
+    settle(100);
+    form.MnuYoAsE->trigger();
+    form.MainMenu1->setActiveAction(form.N2->menuAction());
+    settle(400);
+    shootArea(form, form.frameGeometry(), QStringLiteral("main-6-menu-yo"));
+    form.N2->hide();
+    form.MnuYoAsE->trigger();
+    settle(100);
+}
+
+// The save dialog of the found words, with its list of file types open. Looked for until it
+// is up, however long it takes to open: left open, it would wait for an answer for ever.
+void shootSaveDialog(TForm1 &form) {
+    QTimer findDialog;
+    findDialog.setInterval(100);
+    QObject::connect(&findDialog, &QTimer::timeout, &form, [&findDialog] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        findDialog.stop();
+        settle(300);
+        shoot(*dialog, QStringLiteral("save-dialog"));
+        if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+            types->showPopup();
+            settle(300);
+            shootArea(*dialog, dialog->frameGeometry().united(types->view()->window()->geometry()),
+                      QStringLiteral("save-dialog-types"));
+            types->hidePopup();
+        }
+        dialog->close();
+    });
+    findDialog.start();
+    form.ToolButton5->click();
+    findDialog.stop();
+    settle(100);
+}
+
+// The loading notice the editor command shows until the editor is up, then the dictionary
+// editor, opened by its command over the default dictionary, before and after adding a word.
+void shootEditor(TForm1 &form, TSlovarFrm &editor) {
+    form.loading->show();
+    form.loading->raise();
+    settle(200);
+    shoot(form, QStringLiteral("main-7-loading-notice"));
+    form.loading->hide();
+
+    form.MnuEdit->trigger();
+    editor.activateWindow();
+    settle(500);
+    shoot(editor, QStringLiteral("editor"));
+    typeAndPress(editor.newword, QStringLiteral("кракозябрик"), editor.Addbutton);
+    shoot(editor, QStringLiteral("editor-added"));
+    editor.hide();
+}
+
+// The options dialog with its font list open, and the about box, each shot while it is the
+// modal window.
+void shootDialogs(TForm1 &form, pelorin::PelorinWindows &windows) {
+    QTimer::singleShot(0, windows.FrmOptions.get(), [&windows] {
+        settle(500);
+        shoot(*windows.FrmOptions, QStringLiteral("options"));
+        QComboBox *fonts = windows.FrmOptions->FontPicker;
+        fonts->showPopup();
+        settle(300);
+        shootArea(*windows.FrmOptions,
+                  windows.FrmOptions->frameGeometry().united(fonts->view()->window()->geometry()),
+                  QStringLiteral("options-fonts"));
+        fonts->hidePopup();
+        windows.FrmOptions->reject();
+    });
+    form.MnuOptions->trigger();
+    QTimer::singleShot(0, windows.AboutBox.get(), [&windows] {
+        settle(500);
+        shoot(*windows.AboutBox, QStringLiteral("about"));
+        windows.AboutBox->reject();
+    });
+    form.N5->trigger();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -97,133 +236,13 @@ int main(int argc, char **argv) {
     };
     hooks.messageLoopStarted = [](pelorin::PelorinWindows &windows) {
         TForm1 &form = *windows.Form1;
-        form.activateWindow();
-        settle(500);
-        shoot(form, QStringLiteral("main-1-start"));
-
-        typeAndPress(form.TxtRes, QStringLiteral("персона"), form.BeginSearch);
-        shoot(form, QStringLiteral("main-2-wordmaking-results"));
-        // the result list's context menu, as a right click on the third word opens it
-        if (form.ListWordItems->count() > 2) {
-            const QModelIndex third = form.ListWordItems->index(2);
-            form.ListWord->setCurrentIndex(third);
-            const QPoint at = form.ListWord->visualRect(third).center();
-            QContextMenuEvent click(QContextMenuEvent::Mouse, at,
-                                    form.ListWord->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(form.ListWord->viewport(), &click);
-            settle(400);
-            QMenu *menu = form.WordListMenus->ListWordMenu.menu;
-            shootArea(form, form.frameGeometry().united(menu->geometry()),
-                      QStringLiteral("main-2-list-menu"));
-            menu->close();
-            settle(100);
-        }
-
-        form.MnuCrs->trigger();
-        settle(100);
-        form.CrsWrd->setText(QStringLiteral("к*со"));
-        settle(300);
-        shoot(form, QStringLiteral("main-3-crossword"));
-        // crossword: a pattern searched, its preview and the words found
-        typeAndPress(form.CrsWrd, QStringLiteral("к?т*"), form.BtnCross);
-        shoot(form, QStringLiteral("main-crossword-results"));
-
-        form.MnuGame->trigger();
-        settle(300);
-        shoot(form, QStringLiteral("main-4-game"));
-        // the game: a source word started and three turns played at the easy level, whose
-        // short answers never take the player's words
-        form.RadioDif->setItemIndex(0);
-        typeAndPress(form.WordGame, QStringLiteral("ПЕРСОНА"), form.BitBtn1);
-        for (const char *word : {"перо", "спор", "роса"})
-            typeAndPress(form.GameTxt, QString::fromUtf8(word), form.GameBtn);
-        shoot(form, QStringLiteral("main-game-running"));
-
-        form.MnuMake->trigger();
-        settle(300);
-        shoot(form, QStringLiteral("main-5-wordmaking-again"));
-
-        // The mode menu, opened from the menu bar as a click would.
-        form.MainMenu1->setActiveAction(form.N2->menuAction());
-        settle(400);
-        shootArea(form, form.frameGeometry(), QStringLiteral("main-6-menu"));
-        form.N2->hide();
-        settle(100);
-        // the same menu with the letter rule "Е и Ё — одна буква" switched the other way
-        form.MnuYoAsE->trigger();
-        form.MainMenu1->setActiveAction(form.N2->menuAction());
-        settle(400);
-        shootArea(form, form.frameGeometry(), QStringLiteral("main-6-menu-yo"));
-        form.N2->hide();
-        form.MnuYoAsE->trigger();
-        settle(100);
-
-        // the save dialog of the found words, with its list of file types open
-        // Looked for until it is up, however long it takes to open: left open, it would wait
-        // for an answer for ever.
-        QTimer findDialog;
-        findDialog.setInterval(100);
-        QObject::connect(&findDialog, &QTimer::timeout, &form, [&findDialog] {
-            QWidget *dialog = QApplication::activeModalWidget();
-            if (!dialog)
-                return;
-            findDialog.stop();
-            settle(300);
-            shoot(*dialog, QStringLiteral("save-dialog"));
-            if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
-                types->showPopup();
-                settle(300);
-                shootArea(*dialog,
-                          dialog->frameGeometry().united(types->view()->window()->geometry()),
-                          QStringLiteral("save-dialog-types"));
-                types->hidePopup();
-            }
-            dialog->close();
-        });
-        findDialog.start();
-        form.ToolButton5->click();
-        findDialog.stop();
-        settle(100);
-
-        // The loading notice the editor command shows until the editor is up.
-        form.loading->show();
-        form.loading->raise();
-        settle(200);
-        shoot(form, QStringLiteral("main-7-loading-notice"));
-        form.loading->hide();
-
-        // the dictionary editor, opened by its command over the default dictionary
-        form.MnuEdit->trigger();
-        windows.SlovarFrm->activateWindow();
-        settle(500);
-        shoot(*windows.SlovarFrm, QStringLiteral("editor"));
-        typeAndPress(windows.SlovarFrm->newword, QStringLiteral("кракозябрик"),
-                     windows.SlovarFrm->Addbutton);
-        shoot(*windows.SlovarFrm, QStringLiteral("editor-added"));
-        windows.SlovarFrm->hide();
-
-        // the options dialog and the about box, each shot while it is the modal window
-        QTimer::singleShot(0, windows.FrmOptions.get(), [&windows] {
-            settle(500);
-            shoot(*windows.FrmOptions, QStringLiteral("options"));
-            QComboBox *fonts = windows.FrmOptions->FontPicker;
-            fonts->showPopup();
-            settle(300);
-            shootArea(
-                *windows.FrmOptions,
-                windows.FrmOptions->frameGeometry().united(fonts->view()->window()->geometry()),
-                QStringLiteral("options-fonts"));
-            fonts->hidePopup();
-            windows.FrmOptions->reject();
-        });
-        form.MnuOptions->trigger();
-        QTimer::singleShot(0, windows.AboutBox.get(), [&windows] {
-            settle(500);
-            shoot(*windows.AboutBox, QStringLiteral("about"));
-            windows.AboutBox->reject();
-        });
-        form.N5->trigger();
-
+        shootWordMaking(form);
+        shootCrossword(form);
+        shootGame(form);
+        shootModeMenu(form);
+        shootSaveDialog(form);
+        shootEditor(form, *windows.SlovarFrm);
+        shootDialogs(form, windows);
         form.Exit1->trigger();
     };
     const int rc = pelorin::RunPelorin(app, hooks);

@@ -110,6 +110,10 @@ private:
     };
 
     void buildControls();
+    void buildGrid();
+    void buildWordPanels();
+    void buildButtons();
+    void buildStatusBar();
     void connectHandlers();
 
     // Leave: true when the window may be hidden now, after asking about unsaved changes.

@@ -39,7 +39,26 @@ QFrame *panel(QWidget *parent, const char *name, int x, int y, const QColor &bac
 void TSlovarFrm::buildControls() {
     GroupBox1 = named(new QGroupBox(QStringLiteral("Словарь"), this), "GroupBox1", 0, 0, 455, 344);
     setBackground(GroupBox1, QColor(242, 235, 196));
+    buildGrid();
+    buildWordPanels();
+    buildButtons();
+    buildStatusBar();
 
+    auto &layout = pelorin::KeyboardLayout::instance();
+    layout.registerField(newword);
+    layout.registerField(FindWord);
+
+    setTabOrder(Grid, newword);
+    setTabOrder(newword, Addbutton);
+    setTabOrder(Addbutton, FindWord);
+    setTabOrder(FindWord, FindButton);
+    setTabOrder(FindButton, DelButton);
+    setTabOrder(DelButton, BitBtn1);
+    Grid->setFocus();
+}
+
+// The grid of the shown list: one column, rows 16 pixels high, the current cell highlighted.
+void TSlovarFrm::buildGrid() {
     Grid = named(new QTableView(GroupBox1), "Grid", 7, 15, 224, 320);
     Grid->setFont(pelorin::windowFont());
     Grid->horizontalHeader()->hide();
@@ -68,7 +87,10 @@ void TSlovarFrm::buildControls() {
     m_grid = new pelorin::editor::EditorGridModel(this);
     Grid->setModel(m_grid);
     Grid->horizontalHeader()->resizeSection(0, 206);
+}
 
+// The new word with its button, and the search word with its button.
+void TSlovarFrm::buildWordPanels() {
     Panel1 = panel(GroupBox1, "Panel1", 238, 15, QColor(234, 245, 194));
     newword = named(new QLineEdit(Panel1), "newword", 15, 10, 179, 21);
     newword->setValidator(new TNewWordValidator(newword));
@@ -82,7 +104,9 @@ void TSlovarFrm::buildControls() {
     FindButton = named(new QPushButton(QStringLiteral("Найти в словаре"), Panel2), "FindButton", 59,
                        37, 91, 23);
     FindButton->setToolTip(QStringLiteral("Найти слово в словаре"));
+}
 
+void TSlovarFrm::buildButtons() {
     DelButton = named(new TBitBtn(QStringLiteral("Удалить выделенное"), GroupBox1), "DelButton",
                       264, 223, 161, 39);
     DelButton->setIcon(pelorin::editor::pictures::deleteWord(16));
@@ -111,7 +135,9 @@ void TSlovarFrm::buildControls() {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
+}
 
+void TSlovarFrm::buildStatusBar() {
     Status = named(new TStatusBar(this), "Status", 0, 344, 455, 19);
     Status->addPanel(
         {QStringLiteral("Всего слов:"), 80, Qt::AlignLeft, TStatusBar::Bevel::Lowered});
@@ -121,16 +147,4 @@ void TSlovarFrm::buildControls() {
     // The last panel of a classic status bar reaches to the bar's right edge, so the current
     // word is not cut off after its first letters.
     Status->addPanel({QString(), 455 - 80 - 70 - 110, Qt::AlignLeft, TStatusBar::Bevel::Lowered});
-
-    auto &layout = pelorin::KeyboardLayout::instance();
-    layout.registerField(newword);
-    layout.registerField(FindWord);
-
-    setTabOrder(Grid, newword);
-    setTabOrder(newword, Addbutton);
-    setTabOrder(Addbutton, FindWord);
-    setTabOrder(FindWord, FindButton);
-    setTabOrder(FindButton, DelButton);
-    setTabOrder(DelButton, BitBtn1);
-    Grid->setFocus();
 }
