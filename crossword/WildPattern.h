@@ -51,7 +51,6 @@ public:
     // The pattern as the matcher tests it: folded when MatchCase is false, runs of
     // WildStrings cut as above.
     const std::string &folded() const noexcept { return m_pattern; }
-    bool isWildChar(std::size_t j) const noexcept { return m_kind[j] == Kind::AnyOne; }
     bool isWildString(std::size_t j) const noexcept { return m_kind[j] == Kind::AnyRun; }
     bool isLiteral(std::size_t j) const noexcept { return m_kind[j] == Kind::Literal; }
     // The end rule's test: the last character equals WildString (also when it is the

@@ -36,9 +36,6 @@ public:
 
     // The word boxes "ОК" changes: the main window's (TForm1::wordBoxes()); none until set.
     void setWordBoxes(const pelorin::WordBoxes &boxes) { m_wordBoxes = boxes; }
-    template <typename MainWindow> void setMainWindow(MainWindow *form) {
-        setWordBoxes(form->wordBoxes());
-    }
 
     // --- handlers ---
     void FormShow();

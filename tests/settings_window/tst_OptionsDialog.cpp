@@ -65,7 +65,7 @@ struct Program : WindowFixture<TForm1> {
         openWindow();
         options = std::make_unique<TFrmOptions>();
         form().setFrmOptions(options.get());
-        options->setMainWindow(&form());
+        options->setWordBoxes(form().wordBoxes());
     }
     std::vector<QWidget *> boxes() const {
         return {form().ListWord, form().WordContainer, form().TxtRes,
