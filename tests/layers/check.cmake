@@ -2,7 +2,8 @@
 # layers.txt records against the table of libraries in README's Layout section and fails,
 # naming each fault, on
 #   - a cycle of links;
-#   - a library of the tree without a line in the table, or a line naming no library built;
+#   - a library of the tree without a line in the table, a line naming no library built, or
+#     one that lets a library use another without a line;
 #   - a link of a library to one its line does not name under "may use";
 #   - an include of a header that belongs to no target, or to a library the including target
 #     does not link (directly or through others);
@@ -95,6 +96,11 @@ foreach(lib IN LISTS tabled)
   if(NOT lib IN_LIST targets AND (ui OR NOT "Qt" IN_LIST may_${lib}))
     list(APPEND faults "README's table names ${lib}, which the build has not")
   endif()
+  foreach(u IN LISTS may_${lib})
+    if(NOT u MATCHES "^(Qt|ICU)$" AND NOT u IN_LIST tabled)
+      list(APPEND faults "README's table lets ${lib} use ${u}, which has no line of its own")
+    endif()
+  endforeach()
 endforeach()
 
 # --- links ---
