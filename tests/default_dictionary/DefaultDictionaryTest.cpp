@@ -133,9 +133,11 @@ TEST(DefaultDictionary, keepsOnlyTheListedTwoLetterWords) {
         allowed.insert(withYe(w));
     for (const std::string &w : listedWords(PELORIN_DATA_DIR "/additions.txt"))
         allowed.insert(withYe(w));
-    for (const std::string &w : defaultWords().lines)
-        if (w.size() == 2)
+    for (const std::string &w : defaultWords().lines) {
+        if (w.size() == 2) {
             EXPECT_TRUE(allowed.contains(withYe(w))) << cp1251::toUtf8(w);
+        }
+    }
 }
 
 TEST(FullDictionary, holdsTheDefaultAndTheRareWordsButNoneOfTheFaults) {
