@@ -4,6 +4,7 @@
 // program's format (code page 1251, CR LF, locale order, no duplicates, ё words also with е).
 #include "game/WordGame.h"
 #include "platform/Cp1251.h"
+#include "platform/ListFile.h"
 #include "platform/LocaleCompare.h"
 #include "tests/support/Files.h"
 
@@ -31,14 +32,7 @@ struct WordFile {
 WordFile readWordFile(const char *file) {
     WordFile w;
     w.bytes = readFile(file);
-    std::size_t pos = 0;
-    while (pos < w.bytes.size()) {
-        std::size_t end = w.bytes.find("\r\n", pos);
-        if (end == std::string::npos)
-            end = w.bytes.size();
-        w.lines.push_back(w.bytes.substr(pos, end - pos));
-        pos = end + 2;
-    }
+    w.lines = textfile::splitList(w.bytes);
     w.set.insert(w.lines.begin(), w.lines.end());
     return w;
 }
@@ -55,19 +49,18 @@ const WordFile &fullWords() {
 
 // The words of one of our word lists (UTF-8, # comments), in code page 1251.
 std::vector<std::string> listedWords(const std::string &file) {
-    const std::string text = readFile(file);
     std::vector<std::string> words;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+    for (const std::string &line : textfile::splitList(readFile(file)))
         if (!line.empty() && line[0] != '#')
             words.push_back(cp(line));
-    }
     return words;
+}
+
+// Every word of `words` is in `d` (present) or none is.
+template <std::size_t N>
+void expectWords(const WordFile &d, const char *const (&words)[N], bool present) {
+    for (const char *w : words)
+        EXPECT_EQ(d.has(w), present) << w;
 }
 
 std::string withYe(std::string w) {
@@ -117,14 +110,10 @@ const char *const kRare[] = {"амфитрион", "амфиктион"};
 TEST(DefaultDictionary, holdsTheWordsAPlayerTypesAndNoneOfTheFaults) {
     const WordFile &d = defaultWords();
     ASSERT_GT(d.lines.size(), 35000u) << PELORIN_SYSTEM_DICT;
-    for (const char *w : kEveryday)
-        EXPECT_TRUE(d.has(w)) << w;
-    for (const char *w : kFaults)
-        EXPECT_FALSE(d.has(w)) << w;
-    for (const char *w : kUnknownTwoLetter)
-        EXPECT_FALSE(d.has(w)) << w;
-    for (const char *w : kRare)
-        EXPECT_FALSE(d.has(w)) << w;
+    expectWords(d, kEveryday, true);
+    expectWords(d, kFaults, false);
+    expectWords(d, kUnknownTwoLetter, false);
+    expectWords(d, kRare, false);
 }
 
 TEST(DefaultDictionary, keepsOnlyTheListedTwoLetterWords) {
@@ -146,12 +135,9 @@ TEST(FullDictionary, holdsTheDefaultAndTheRareWordsButNoneOfTheFaults) {
     for (const std::string &w : defaultWords().lines) {
         ASSERT_TRUE(f.set.contains(w)) << cp1251::toUtf8(w);
     }
-    for (const char *w : kRare)
-        EXPECT_TRUE(f.has(w)) << w;
-    for (const char *w : kUnknownTwoLetter)
-        EXPECT_TRUE(f.has(w)) << w;
-    for (const char *w : kFaults)
-        EXPECT_FALSE(f.has(w)) << w;
+    expectWords(f, kRare, true);
+    expectWords(f, kUnknownTwoLetter, true);
+    expectWords(f, kFaults, false);
 }
 
 TEST(DefaultDictionary, bothListsLeaveOutTheStopListAndTheReviewsNonWords) {
