@@ -1,5 +1,5 @@
 # cmake -DROOT=<source tree> -DWORK=<empty folder> -DFAULT=<name> -DGENERATOR=<generator>
-#       -DUI=<PELORIN_BUILD_UI> -DDICTS=<OpenCorpora's dicts> -P plant.cmake
+#       -DUI=<PELORIN_BUILD_UI> -DCACHE=<initial cache of the copy> -P plant.cmake
 # Copies the tree into WORK, plants the fault FAULT in the copy, configures it afresh and runs
 # check.cmake on the graph that configuration records. Prints the check's report; fails when
 # the check passes the planted tree.
@@ -55,7 +55,7 @@ endif()
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${src} -B ${bin} -G ${GENERATOR} -DPELORIN_BUILD_BENCH=OFF
-          -DPELORIN_BUILD_UI=${UI} -DPELORIN_OPENCORPORA_DICTS=${DICTS}
+          -DPELORIN_BUILD_UI=${UI} -C ${CACHE}
   RESULT_VARIABLE configured OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "the planted tree does not configure:\n${out}")
