@@ -175,7 +175,7 @@ TEST(Cli, VersionNamesTheProgram) {
 }
 
 // Several copies started together, each adding a word of its own: every word ends up in both
-// files, each once. A dictionary of some size keeps each write long enough for the copies to
+// files, each once, round after round. A dictionary of some size keeps each write long enough for the copies to
 // overlap.
 TEST(Cli, AddsStartedTogetherKeepEveryWord) {
     std::string words;
@@ -184,11 +184,12 @@ TEST(Cli, AddsStartedTogetherKeepEveryWord) {
     writeFile("Words.txt", words);
     writeFile("send.txt", "");
     constexpr int kCopies = 6;
-    std::string cmd;
-    for (int i = 0; i < kCopies; ++i)
-        cmd += quote(PELORIN_CLI) + " add " + quote("ёж" + std::to_string(i)) + " & ";
-    cmd += "wait";
+    const auto word = [](int round, int i) { return std::to_string(round) + std::to_string(i); };
     for (int round = 0; round < 3; ++round) {
+        std::string cmd;
+        for (int i = 0; i < kCopies; ++i)
+            cmd += quote(PELORIN_CLI) + " add " + quote("ёж" + word(round, i)) + " & ";
+        cmd += "wait";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         // A line end before the first line, so that every line stands between two.
         const std::string after = "\r\n" + readFile("Words.txt");
@@ -200,14 +201,13 @@ TEST(Cli, AddsStartedTogetherKeepEveryWord) {
                 ++n;
             return n;
         };
-        for (int i = 0; i < kCopies; ++i) {
-            const std::string line = "\r\n" + cp("ЁЖ") + std::to_string(i) + "\r\n";
-            EXPECT_EQ(count(after, line), std::size_t(round + 1))
-                << "round " << round << ", word " << i;
-            EXPECT_EQ(count(sent, line), std::size_t(round + 1))
-                << "round " << round << ", word " << i;
-        }
-        EXPECT_EQ(after.size(), 2 + words.size() + std::size_t(kCopies) * (round + 1) * 5);
+        for (int r = 0; r <= round; ++r)
+            for (int i = 0; i < kCopies; ++i) {
+                const std::string line = "\r\n" + cp("ЁЖ") + word(r, i) + "\r\n";
+                EXPECT_EQ(count(after, line), 1u) << "round " << round << ", word " << i;
+                EXPECT_EQ(count(sent, line), 1u) << "round " << round << ", word " << i;
+            }
+        EXPECT_EQ(after.size(), 2 + words.size() + std::size_t(kCopies) * (round + 1) * 6);
     }
 }
 

@@ -58,14 +58,18 @@ TEST(Dictionary, InsertionKeepsOrderBlanksCaseAndFillsTheSpareSlotFirst) {
     AddWordToDictionary(d, cp("яшма")); // after every word: fills the spare slot
     EXPECT_EQ(d.DictLineCount, 5);
     EXPECT_EQ(d.DictWords.size(), 6u);
-    AddWordToDictionary(d, cp("Банан")); // equal to an entry: goes after it
-    AddWordToDictionary(d, cp("ёж"));    // Ё sorts after Е, before Ж
-    EXPECT_EQ(d.DictLineCount, 7);
-    const V expected{"",          cp("арбуз"), "",           cp("банан"),
-                     cp("БАНАН"), cp("ЁЖ"),    cp("Яблоко"), cp("ЯШМА")};
+    EXPECT_TRUE(AddWordToDictionary(d, cp("ёж"))); // Ё sorts after Е, before Ж
+    EXPECT_EQ(d.DictLineCount, 6);
+    // Equal to an entry without regard to case: the dictionary holds it already, and
+    // nothing is written.
+    const std::string words = readFile("Words.txt");
+    EXPECT_FALSE(AddWordToDictionary(d, cp("Банан")));
+    EXPECT_EQ(readFile("Words.txt"), words);
+    const V expected{"",        cp("арбуз"),  "",        cp("банан"),
+                     cp("ЁЖ"), cp("Яблоко"), cp("ЯШМА")};
     EXPECT_EQ(slots(d.DictWords), expected);
-    EXPECT_EQ(readFile("Words.txt"), cp("арбуз\r\n\r\nбанан\r\nБАНАН\r\nЁЖ\r\nЯблоко\r\nЯШМА\r\n"));
-    EXPECT_EQ(readFile("send.txt"), cp("ЯШМА\r\nБАНАН\r\nЁЖ\r\n"));
+    EXPECT_EQ(readFile("Words.txt"), cp("арбуз\r\n\r\nбанан\r\nЁЖ\r\nЯблоко\r\nЯШМА\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ЯШМА\r\nЁЖ\r\n"));
     // The file and the list agree line for line.
     Dictionary again = started();
     again.DictLineCount = d.DictLineCount;
@@ -111,11 +115,25 @@ TEST(Dictionary, FailuresAndWhatTheyLeave) {
     EXPECT_EQ(slots(d.DictWords), (V{"", "b", ""}));
     EXPECT_EQ(d.DictLineCount, 2);
 
-    // send.txt deleted since start-up: Words.txt is rewritten, then the append fails.
+    // send.txt deleted since start-up: the append fails, naming it, and neither the file
+    // nor the list has the word (nor will a later add bring it back).
+    writeFile("Words.txt", "b\r\n");
+    d = started();
     fs::remove("send.txt");
-    EXPECT_THROW(AddWordToDictionary(d, "a"), InOutError);
-    EXPECT_EQ(readFile("Words.txt"), "A\r\nb\r\n");
+    try {
+        AddWordToDictionary(d, "a");
+        FAIL();
+    } catch (const InOutError &e) {
+        EXPECT_STREQ(e.what(), "Файл не найден");
+        EXPECT_EQ(e.file(), "send.txt");
+    }
+    EXPECT_EQ(readFile("Words.txt"), "b\r\n");
     EXPECT_FALSE(fs::exists("send.txt"));
+    EXPECT_EQ(slots(d.DictWords), (V{"", "b", ""}));
+    writeFile("send.txt", "");
+    EXPECT_TRUE(AddWordToDictionary(d, "c"));
+    EXPECT_EQ(readFile("Words.txt"), "b\r\nC\r\n");
+    EXPECT_EQ(readFile("send.txt"), "C\r\n");
 }
 
 TEST(Dictionary, EnsureSendFileKeepsAnExistingFile) {

@@ -12,6 +12,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -142,7 +145,54 @@ TEST(TextFiles, ErrorsCarryTheRunTimeTexts) {
             EXPECT_EQ(e.what(), c.text);
         }
     }
-    EXPECT_EQ(InOutError::fromErrno(ENOSPC).what(), std::string("Ошибка ввода/вывода 112"));
+}
+
+// Each cause reads as its own: the run-time's texts where it has them, else the number of
+// the same cause, never a system number that means something else to the run-time (EIO is
+// 5, "access denied"; ENXIO 6, "invalid handle").
+TEST(TextFiles, EachCauseHasItsOwnTextOrNumber) {
+    struct Case {
+        int err;
+        int code;
+        std::string text;
+    } cases[] = {
+        {ENOENT, 2, "Файл не найден"},
+        {EACCES, 5, "В доступе к файлу отказано"},
+        {EISDIR, 5, "В доступе к файлу отказано"},
+        {ENOSPC, 101, "Диск заполнен"},
+        {EDQUOT, 101, "Диск заполнен"},
+        {EFBIG, 223, "Файл слишком велик"},
+        {EIO, 1117, "Ошибка ввода/вывода 1117"},
+        {EROFS, 19, "Ошибка ввода/вывода 19"},
+        {ENXIO, 55, "Ошибка ввода/вывода 55"},
+        {ELOOP, 1921, "Ошибка ввода/вывода 1921"},
+        {ECONNRESET, InOutError::kSystemErrorBase + ECONNRESET,
+         "Ошибка ввода/вывода " + std::to_string(InOutError::kSystemErrorBase + ECONNRESET)},
+    };
+    for (const auto &c : cases) {
+        const InOutError e = InOutError::fromErrno(c.err, "send.txt");
+        EXPECT_EQ(e.code(), c.code) << c.err;
+        EXPECT_EQ(e.what(), c.text) << c.err;
+        EXPECT_EQ(e.file(), "send.txt");
+        EXPECT_EQ(e.cause(), c.err);
+    }
+    EXPECT_EQ(InOutError::fromErrno(EIO).causeInWords(),
+              "Ошибка ввода/вывода 1117 (ошибка ввода-вывода устройства)");
+    EXPECT_EQ(InOutError::fromErrno(ENOSPC).causeInWords(), "Диск заполнен");
+    // A socket is no text file, like a folder.
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, "sock.txt");
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    try {
+        textfile::readBytes("sock.txt");
+        ADD_FAILURE() << "a socket read as a file";
+    } catch (const InOutError &e) {
+        EXPECT_STREQ(e.what(), "В доступе к файлу отказано");
+        EXPECT_EQ(e.file(), "sock.txt");
+    }
+    ::close(s);
 }
 
 TEST(TextFiles, AFailedReplaceLeavesTheOldFile) {
