@@ -82,7 +82,8 @@ std::optional<std::vector<JournalEntry>> parseJournal(std::string_view text) {
         (fields.size() - 2) % 5 != 0)
         return std::nullopt;
     auto besideTarget = [](const std::string &target, const std::string &hidden) {
-        const fs::path t(target), h(hidden);
+        const fs::path t = fs::path(target).lexically_normal();
+        const fs::path h = fs::path(hidden).lexically_normal();
         const std::string name = h.filename().string();
         const std::string prefix = detail::temporaryPrefix(t);
         return h.parent_path() == t.parent_path() && name.size() == prefix.size() + 6 &&

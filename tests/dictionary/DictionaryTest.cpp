@@ -1,4 +1,5 @@
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordImport.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
 #include "tests/support/Files.h"
@@ -238,4 +239,38 @@ TEST(Dictionary, AnAddRemovesTheTemporariesOfAKilledWriter) {
     EXPECT_FALSE(fs::exists(".Words.txt.k1LLed"));
     EXPECT_FALSE(fs::exists(".send.txt.k1LLed"));
     EXPECT_TRUE(fs::exists("Words.txt.mine"));
+}
+
+// What the reader stops before (a byte 26 and all after it) stays after the lines through
+// every rewrite, so that the next read sees what this one saw and nothing is lost.
+TEST(Dictionary, ARewriteKeepsWhatFollowsAByte26) {
+    const std::string rest = cp("\x1aяк\r\nюг\r\n");
+    writeFile("Words.txt", cp("аба\r\nкот") + rest);
+    Dictionary d = started();
+    EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), cp("кот"), ""}));
+    EXPECT_TRUE(AddWordToDictionary(d, cp("лес")));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nкот\r\nЛЕС\r\n") + rest);
+    AddWordsToDictionary(d, {cp("ива")});
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nИВА\r\nкот\r\nЛЕС\r\n") + rest);
+    // Read again after another writer: the rest of the file as it is now.
+    writeFile("Words.txt", cp("аба\r\n\x1a") + "end");
+    EXPECT_TRUE(AddWordToDictionary(d, cp("ёж")));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nЁЖ\r\n\x1a") + "end");
+    EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), cp("ЁЖ")}));
+}
+
+// A word another writer put into the file is not inserted a second time: the add reads the
+// file again under the lock and finds it there, in any case.
+TEST(Dictionary, AWordTheFileHoldsAlreadyIsNotAddedAgain) {
+    writeFile("Words.txt", cp("аба\r\nяк\r\n"));
+    Dictionary game = started();
+    Dictionary other = started();
+    EXPECT_TRUE(AddWordToDictionary(other, cp("ывап")));
+    Dictionary fresh = started();
+    EXPECT_FALSE(DictionaryHoldsWord(fresh, cp("кот")));
+    EXPECT_TRUE(DictionaryHoldsWord(game, cp("ЫВАП")));
+    EXPECT_FALSE(AddWordToDictionary(game, cp("Ывап")));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nЫВАП\r\nяк\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ЫВАП\r\n"));
+    EXPECT_EQ(slots(game.DictWords), (V{"", cp("аба"), cp("ЫВАП"), cp("як"), ""}));
 }
