@@ -115,6 +115,9 @@ InOutError InOutError::about(const std::filesystem::path &file) const {
 }
 
 std::string InOutError::causeInWords() const {
+    // A file named without its cause: the cause as the run-time says it.
+    if (m_code == 0 && m_cause != 0)
+        return fromErrno(m_cause).causeInWords();
     // The run-time's own texts say the cause already; a bare number gets its words.
     if (m_cause == 0 || m_code == kFileNotFound || m_code == kAccessDenied ||
         m_code == kDiskFull || m_code == kFileTooLarge)

@@ -118,7 +118,7 @@ class WriteLock {
 public:
     // Waits up to waitLimit() for the locks. A lock that another writer keeps longer fails
     // with InOutError::busy(); a lock file that cannot be opened fails with
-    // InOutError::fromErrno naming the lock file. Then undoes the half-made change of
+    // InOutError::cannotOpen naming the lock file ("Не могу открыть файл .pelorin.lock"). Then undoes the half-made change of
     // several files that the first file's folder records, if any (see replaceTogether).
     explicit WriteLock(const std::filesystem::path &name);
     explicit WriteLock(std::initializer_list<std::filesystem::path> names);

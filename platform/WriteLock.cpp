@@ -28,11 +28,16 @@ constexpr const char *kLockName = ".pelorin.lock";
 constexpr const char *kJournalName = ".pelorin.journal";
 constexpr std::string_view kJournalHead = "pelorin journal 1";
 
+// The lock file of `folder`, named as a message would name it.
+fs::path lockPath(const fs::path &folder) {
+    return folder == "." ? fs::path(kLockName) : folder / kLockName;
+}
+
 // Opens (or creates) the lock file of `folder` without following a link: a link in its
 // place, dangling or not, is refused, so that nobody can make a writer create or open a
 // file elsewhere. A lock file that exists but that this user may only read still locks.
 int openLockFile(const fs::path &folder, int &err) {
-    const fs::path lockFile = folder / kLockName;
+    const fs::path lockFile = lockPath(folder);
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && errno == EACCES)
         fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -235,7 +240,7 @@ void WriteLock::lockFolders(std::initializer_list<fs::path> names) {
         if (::stat(folder.c_str(), &st) != 0) {
             if (errno == ENOENT)
                 continue;
-            throw InOutError::fromErrno(errno, folder / kLockName);
+            throw InOutError::cannotOpen(lockPath(folder), errno);
         }
         if (std::none_of(folders.begin(), folders.end(), [&](const Folder &f) {
                 return f.device == st.st_dev && f.inode == st.st_ino;
@@ -257,7 +262,7 @@ void WriteLock::lockFolders(std::initializer_list<fs::path> names) {
         const int fd = openLockFile(folder.path, err);
         if (fd < 0) {
             releaseAll();
-            throw InOutError::fromErrno(err, folder.path / kLockName);
+            throw InOutError::cannotOpen(lockPath(folder.path), err);
         }
         for (;;) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -269,8 +274,8 @@ void WriteLock::lockFolders(std::initializer_list<fs::path> names) {
                 ::close(fd);
                 releaseAll();
                 if (e == EWOULDBLOCK)
-                    throw InOutError::busy().about(folder.path / kLockName);
-                throw InOutError::fromErrno(e, folder.path / kLockName);
+                    throw InOutError::busy().about(lockPath(folder.path));
+                throw InOutError::cannotOpen(lockPath(folder.path), e);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

@@ -5,6 +5,7 @@
 #include "dictionary/WordImport.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
+#include "tests/support/Faults.h"
 #include "tests/support/Files.h"
 #include "tests/support/WordListSlots.h"
 
@@ -22,51 +23,15 @@ using pelorin::test::cp;
 using pelorin::test::readFile;
 using pelorin::test::slots;
 using pelorin::test::writeFile;
-using Step = pelorin::textfile::faults::Step;
+using pelorin::test::Faults;
+using pelorin::test::faultScript;
+using pelorin::test::Step;
+using pelorin::test::stepsOf;
 namespace fs = std::filesystem;
 
 namespace {
 
 using V = std::vector<std::string>;
-
-// The fault hook's script: counts the steps, and at step `at` fails with `error` or, with
-// `kill`, ends the process there as a kill would (no unwinding, nothing cleaned up).
-struct Script {
-    int steps = 0;
-    int at = -1;
-    int error = EIO;
-    bool kill = false;
-    Step failedStep{};
-    fs::path failedFile;
-} script;
-
-int scripted(Step step, const fs::path &file) {
-    if (script.steps++ != script.at)
-        return 0;
-    script.failedStep = step;
-    script.failedFile = file;
-    if (script.kill)
-        ::_exit(0);
-    return script.error;
-}
-
-struct Faults {
-    explicit Faults(int at, int error = EIO, bool kill = false) {
-        script = Script{};
-        script.at = at;
-        script.error = error;
-        script.kill = kill;
-        textfile::faults::setHook(&scripted);
-    }
-    ~Faults() { textfile::faults::setHook(nullptr); }
-};
-
-// How many steps a change makes when nothing fails.
-template <typename F> int stepsOf(F &&change) {
-    const Faults counting(-1);
-    change();
-    return script.steps;
-}
 
 Dictionary started(const std::string &words, const std::string &sent) {
     writeFile("Words.txt", words);
@@ -114,7 +79,7 @@ TEST(DictionaryStore, AFailureAtAnyStepLeavesBothFilesAsTheyWere) {
                 EXPECT_FALSE(e.file().empty()) << at;
             }
         }
-        seen.insert(script.failedStep);
+        seen.insert(faultScript().failedStep);
         // Only the last steps (the record's removal made durable, the old files' second
         // links dropped) come after the change is made.
         if (!failed) {
@@ -209,7 +174,7 @@ TEST(DictionaryStore, SendTxtThatCannotBeWrittenChangesNeitherFile) {
     // A full disk while send.txt's new file is written.
     Dictionary d = started(kWords, kSent);
     {
-        const Faults full(0, ENOSPC);
+        const Faults restoresNoHook(-1);
         textfile::faults::setHook([](Step step, const fs::path &file) {
             return step == Step::Write && file.filename().string().starts_with(".send.txt.")
                        ? ENOSPC

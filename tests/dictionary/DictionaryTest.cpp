@@ -274,3 +274,19 @@ TEST(Dictionary, AWordTheFileHoldsAlreadyIsNotAddedAgain) {
     EXPECT_EQ(readFile("send.txt"), cp("ЫВАП\r\n"));
     EXPECT_EQ(slots(game.DictWords), (V{"", cp("аба"), cp("ЫВАП"), cp("як"), ""}));
 }
+
+// The list's limits hold for every way into it: a span outside the bytes is refused and the
+// list stays as it was, and an offset or a length past the 4 GiB of 32-bit offsets is
+// refused instead of being cut short.
+TEST(WordList, SpansOutsideTheBytesOrThe4GiBAreRefused) {
+    WordList list(2);
+    list.set(1, "abc");
+    EXPECT_THROW(list.assign("abc", {{}, {1, 3}}), std::out_of_range);
+    EXPECT_THROW(list.assign("abc", {{}, {4, 0}}), std::out_of_range);
+    EXPECT_EQ(list[1], "abc");
+    list.assign("abc", {{}, {1, 2}, {3, 0}});
+    EXPECT_EQ(list[1], "bc");
+    EXPECT_THROW(WordList::spanOf(std::size_t{UINT32_MAX} + 1, 0), std::length_error);
+    EXPECT_THROW(WordList::spanOf(UINT32_MAX - 2, 3), std::length_error);
+    EXPECT_EQ(WordList::spanOf(UINT32_MAX - 3, 3).offset, UINT32_MAX - 3);
+}

@@ -2,6 +2,7 @@
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
 #include "platform/TextFile.h"
+#include "tests/support/Faults.h"
 #include "tests/support/Files.h"
 
 #include <algorithm>
@@ -464,6 +465,42 @@ TEST(EditorDocument, AWordTheGameAddedJoinsTheListsUnsavedChangesApart) {
     EXPECT_EQ(doc.takeAddedWord(""), std::nullopt);
     doc.close();
     EXPECT_EQ(doc.takeAddedWord(cp("ОТ")), std::nullopt);
+}
+
+// A save that fails at any step of its write (each write, flush, link, rename) leaves both
+// files as they were and the changes unsaved; the next save writes them.
+TEST(EditorDocument, ASaveThatFailsAtAnyStepChangesNeitherFile) {
+    const std::string words = crlf(cps({"АБА", "КОТ"})), sent = crlf(cps({"КОТ"}));
+    const int steps = test::stepsOf([&] {
+        OPEN(doc, cps({"АБА", "КОТ"}), cps({"КОТ"}));
+        doc.add(cp("ЮГ"));
+        doc.save();
+    });
+    int failures = 0;
+    for (int at = 0; at < steps; ++at) {
+        OPEN(doc, cps({"АБА", "КОТ"}), cps({"КОТ"}));
+        doc.add(cp("ЮГ"));
+        bool failed = false;
+        {
+            const test::Faults fault(at);
+            try {
+                doc.save();
+            } catch (const InOutError &e) {
+                failed = true;
+                EXPECT_TRUE(std::string(e.what()).starts_with("Не могу создать файл ")) << at;
+            }
+        }
+        if (!failed)
+            continue; // the last steps, after the change is made
+        ++failures;
+        EXPECT_EQ(readFile("Words.txt"), words) << "step " << at;
+        EXPECT_EQ(readFile("send.txt"), sent) << "step " << at;
+        EXPECT_TRUE(doc.hasUnsavedChanges()) << at;
+        doc.save();
+        EXPECT_EQ(readFile("Words.txt"), crlf(cps({"АБА", "КОТ", "ЮГ"}))) << at;
+        EXPECT_EQ(readFile("send.txt"), crlf(cps({"КОТ", "ЮГ"}))) << at;
+    }
+    EXPECT_GE(failures, 10);
 }
 
 TEST(EditorDocument, ASaveThatCannotGetTheLockChangesNothing) {

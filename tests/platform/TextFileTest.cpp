@@ -420,8 +420,9 @@ TEST(WriteLock, ALinkInPlaceOfTheLockFileIsRefused) {
         const textfile::WriteLock lock("Words.txt");
         ADD_FAILURE() << "locked through a link";
     } catch (const InOutError &e) {
-        EXPECT_STREQ(e.what(), "В доступе к файлу отказано");
-        EXPECT_EQ(e.file().filename(), ".pelorin.lock");
+        EXPECT_STREQ(e.what(), "Не могу открыть файл .pelorin.lock");
+        EXPECT_EQ(e.causeInWords(), "В доступе к файлу отказано");
+        EXPECT_EQ(e.file(), ".pelorin.lock");
     }
     EXPECT_FALSE(fs::exists("made.txt"));
 }
@@ -447,7 +448,7 @@ TEST(TextFiles, AnotherUsersLinkInASharedFolderIsNotFollowed) {
             op();
             ADD_FAILURE() << "followed another user's link";
         } catch (const InOutError &e) {
-            EXPECT_STREQ(e.what(), "В доступе к файлу отказано");
+            EXPECT_EQ(e.causeInWords(), "В доступе к файлу отказано");
         }
     }
     EXPECT_EQ(readFile("victim.txt"), "private\r\n");
