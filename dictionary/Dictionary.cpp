@@ -60,6 +60,19 @@ std::optional<Dictionary> ReadAgainIfChanged(const Dictionary &dict) {
     return fresh;
 }
 
+std::size_t EndWithoutSpare(const WordList &list) {
+    return list.size() > 1 && list.isEmpty(list.size() - 1) ? list.size() - 1 : list.size();
+}
+
+DictionaryChange::DictionaryChange(const Dictionary &dict)
+    : m_dict(dict), m_store(dict.store()), m_change(m_store), m_fresh(ReadAgainIfChanged(dict)) {}
+
+void DictionaryChange::adoptInto(Dictionary &dict) {
+    if (m_fresh)
+        dict = std::move(*m_fresh);
+    m_fresh.reset();
+}
+
 std::string DictionaryFileBytes(const WordList &list, std::size_t end, std::size_t at,
                                 std::string_view insert, std::string_view rest) {
     std::vector<std::string_view> lines;
@@ -100,11 +113,6 @@ Place placeOf(const WordList &list, std::size_t end, std::string_view word) {
     return place;
 }
 
-// The end of the list without its empty spare slot, which an insertion fills.
-std::size_t endWithoutSpare(const WordList &list) {
-    return list.size() > 1 && list.isEmpty(list.size() - 1) ? list.size() - 1 : list.size();
-}
-
 } // namespace
 
 bool DictionaryHoldsWord(Dictionary &dict, std::string_view word) {
@@ -121,27 +129,22 @@ bool AddWordToDictionary(Dictionary &dict, std::string_view word) {
     const std::string w = charcase::toUpper(word);
     if (textfile::holdsControlCharacter(w))
         throw InOutError::notAWord();
-    const DictionaryStore store = dict.store();
-    const DictionaryStore::Change change(store);
-    std::optional<Dictionary> fresh = ReadAgainIfChanged(dict);
-    const Dictionary &now = fresh ? *fresh : dict;
-
-    const WordList &list = now.DictWords;
-    const std::size_t end = endWithoutSpare(list);
+    DictionaryChange change(dict);
+    const WordList &list = change.now().DictWords;
+    const std::size_t end = EndWithoutSpare(list);
     const Place place = placeOf(list, end, w);
     if (place.present) {
-        if (fresh)
-            dict = std::move(*fresh);
+        change.adoptInto(dict);
         return false;
     }
-    std::string added = change.readSend();
+    std::string added = change.files().readSend();
     added += w;
     added += "\r\n";
-    change.write(DictionaryFileBytes(list, end, place.slot, w, now.wordsRest), added);
+    change.files().write(DictionaryFileBytes(list, end, place.slot, w, change.now().wordsRest),
+                         added);
 
     // Both files hold the word: now the list may.
-    if (fresh)
-        dict = std::move(*fresh);
+    change.adoptInto(dict);
     WordList &words = dict.DictWords;
     if (words.size() > end)
         words.removeLast();

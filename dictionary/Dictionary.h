@@ -65,6 +65,30 @@ bool DictionaryHoldsWord(Dictionary &dict, std::string_view word);
 // DictWords is still the file, or when there is no file (the list then takes its place).
 std::optional<Dictionary> ReadAgainIfChanged(const Dictionary &dict);
 
+// The end of the list without its empty spare slot at the end, which an insertion fills.
+std::size_t EndWithoutSpare(const WordList &list);
+
+// One change of the dictionary's files by an add, starting from the files as they are now:
+// holds the store's lock for its lifetime, with the dictionary file read again when it
+// differs from the one DictWords was read from (ReadAgainIfChanged).
+class DictionaryChange {
+public:
+    explicit DictionaryChange(const Dictionary &dict);
+
+    // The dictionary as the file holds it now: the one read again, or the caller's.
+    const Dictionary &now() const noexcept { return m_fresh ? *m_fresh : m_dict; }
+    const DictionaryStore::Change &files() const noexcept { return m_change; }
+    // Gives `dict` the list read again, if one was: after the write, or when nothing is to
+    // be written (the list is then what the file holds).
+    void adoptInto(Dictionary &dict);
+
+private:
+    const Dictionary &m_dict;
+    DictionaryStore m_store;
+    DictionaryStore::Change m_change;
+    std::optional<Dictionary> m_fresh;
+};
+
 // The bytes of the dictionary file for the slots 1 to end - 1 of `list`, each line ended by
 // CR LF, with the line `insert` before slot `at` when it is not empty, then `rest`.
 std::string DictionaryFileBytes(const WordList &list, std::size_t end, std::size_t at,

@@ -173,10 +173,8 @@ AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::str
         if (textfile::holdsControlCharacter(w))
             throw InOutError::notAWord();
     // As every writer of the two files: under the lock, from the files as they are now.
-    const DictionaryStore store = dict.store();
-    const DictionaryStore::Change change(store);
-    std::optional<Dictionary> fresh = ReadAgainIfChanged(dict);
-    const Dictionary &now = fresh ? *fresh : dict;
+    DictionaryChange change(dict);
+    const Dictionary &now = change.now();
 
     AddWordsResult result;
     result.added.assign(words.size(), false);
@@ -185,8 +183,7 @@ AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::str
     // The empty spare slot at the end is left out of the new list, as AddWordToDictionary
     // leaves it out.
     const WordList &list = now.DictWords;
-    const std::size_t end =
-        list.size() > 1 && list.isEmpty(list.size() - 1) ? list.size() - 1 : list.size();
+    const std::size_t end = EndWithoutSpare(list);
     const Places places = placeWords(list, end, w);
     std::vector<std::size_t> going;
     for (std::size_t i : w.unique) {
@@ -199,21 +196,20 @@ AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::str
     }
     result.addedCount = going.size();
     if (going.empty()) {
-        if (fresh)
-            dict = std::move(*fresh);
+        change.adoptInto(dict);
         return result;
     }
 
     WordList changed = withWords(list, end, going, places, w);
-    std::string added = change.readSend();
+    std::string added = change.files().readSend();
     for (std::size_t i = 0; i < words.size(); ++i)
         if (result.added[i])
             added += w.upper[i] + "\r\n";
-    change.write(DictionaryFileBytes(changed, changed.size(), 0, {}, now.wordsRest), added);
+    change.files().write(DictionaryFileBytes(changed, changed.size(), 0, {}, now.wordsRest),
+                         added);
 
     // Both files hold the words: now the list may.
-    if (fresh)
-        dict = std::move(*fresh);
+    change.adoptInto(dict);
     dict.DictWords = std::move(changed);
     dict.DictLineCount = dict.DictWords.highestIndex();
     dict.wordsStamp = textfile::stampOf(dict.wordsFile);
