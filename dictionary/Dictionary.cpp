@@ -89,18 +89,9 @@ std::string DictionaryFileBytes(const WordList &list, std::size_t end, std::size
     return bytes;
 }
 
-namespace {
-
-// Where `word` goes in the list (the insertion walk: before the first entry that compares
-// greater) and whether an entry compares equal to it, in one walk over every entry.
-struct Place {
-    std::size_t slot = 0;
-    bool present = false;
-};
-
-Place placeOf(const WordList &list, std::size_t end, std::string_view word) {
+WordPlace PlaceOfWord(const WordList &list, std::size_t end, std::string_view word) {
     const locale::CompareToWord compare(word);
-    Place place{end, false};
+    WordPlace place{end, false};
     for (std::size_t j = 1; j < end && !(place.present && place.slot < end); ++j) {
         if (list.isEmpty(j))
             continue;
@@ -113,8 +104,6 @@ Place placeOf(const WordList &list, std::size_t end, std::string_view word) {
     return place;
 }
 
-} // namespace
-
 bool DictionaryHoldsWord(Dictionary &dict, std::string_view word) {
     try {
         if (std::optional<Dictionary> fresh = ReadAgainIfChanged(dict))
@@ -122,7 +111,7 @@ bool DictionaryHoldsWord(Dictionary &dict, std::string_view word) {
     } catch (const InOutError &) {
         return false;
     }
-    return placeOf(dict.DictWords, dict.DictWords.size(), word).present;
+    return PlaceOfWord(dict.DictWords, dict.DictWords.size(), word).present;
 }
 
 bool AddWordToDictionary(Dictionary &dict, std::string_view word) {
@@ -132,7 +121,7 @@ bool AddWordToDictionary(Dictionary &dict, std::string_view word) {
     DictionaryChange change(dict);
     const WordList &list = change.now().DictWords;
     const std::size_t end = EndWithoutSpare(list);
-    const Place place = placeOf(list, end, w);
+    const WordPlace place = PlaceOfWord(list, end, w);
     if (place.present) {
         change.adoptInto(dict);
         return false;

@@ -65,6 +65,15 @@ bool DictionaryHoldsWord(Dictionary &dict, std::string_view word);
 // DictWords is still the file, or when there is no file (the list then takes its place).
 std::optional<Dictionary> ReadAgainIfChanged(const Dictionary &dict);
 
+// Where `word` goes among the slots 1 to end - 1 (the insertion walk: before the first entry
+// that compares greater; `end` when none does) and whether an entry compares equal to it
+// (case ignored), in one walk with the comparison to the word.
+struct WordPlace {
+    std::size_t slot = 0;
+    bool present = false;
+};
+WordPlace PlaceOfWord(const WordList &list, std::size_t end, std::string_view word);
+
 // The end of the list without its empty spare slot at the end, which an insertion fills.
 std::size_t EndWithoutSpare(const WordList &list);
 

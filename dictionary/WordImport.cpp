@@ -122,8 +122,22 @@ struct Places {
 // greater than the smallest word not yet placed is that word's place. The words are placed
 // in ascending order, so every entry before the place of one is at most the next one: the
 // places rise with the words, as one insertion after another would make them.
+//
+// For a few words (pelorin-cli's add) one walk per word with the comparison to that word is
+// far cheaper than a sort key of every entry, and finds the same: an entry greater than a
+// word is greater than every smaller word too, so each word's first greater entry is where
+// the walk above places it.
 Places placeWords(const WordList &list, std::size_t end, const WordsToAdd &w) {
     Places p{std::vector<std::size_t>(w.upper.size(), end), std::vector<bool>(w.upper.size())};
+    constexpr std::size_t kFewWords = 8;
+    if (w.unique.size() <= kFewWords) {
+        for (const std::size_t i : w.unique) {
+            const WordPlace place = PlaceOfWord(list, end, w.upper[i]);
+            p.slot[i] = place.slot;
+            p.present[i] = place.present;
+        }
+        return p;
+    }
     std::unordered_map<std::string_view, std::size_t> byKey;
     for (std::size_t i : w.unique)
         byKey.emplace(w.keys[i], i);
