@@ -35,7 +35,8 @@ void LoadDictionary(Dictionary &dict) {
     const char *base = bytes.data();
     const ReadableText readable = dictionaryText(bytes);
     textfile::forEachLine(readable.text, [&](std::string_view line) {
-        spans.push_back(WordList::spanOf(static_cast<std::size_t>(line.data() - base), line.size()));
+        spans.push_back(
+            WordList::spanOf(static_cast<std::size_t>(line.data() - base), line.size()));
     });
     std::string rest(readable.rest);
     if (spans.size() < slots)

@@ -219,8 +219,7 @@ AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::str
     for (std::size_t i = 0; i < words.size(); ++i)
         if (result.added[i])
             added += w.upper[i] + "\r\n";
-    change.files().write(DictionaryFileBytes(changed, changed.size(), 0, {}, now.wordsRest),
-                         added);
+    change.files().write(DictionaryFileBytes(changed, changed.size(), 0, {}, now.wordsRest), added);
 
     // Both files hold the words: now the list may.
     change.adoptInto(dict);

@@ -119,8 +119,8 @@ std::string InOutError::causeInWords() const {
     if (m_code == 0 && m_cause != 0)
         return fromErrno(m_cause).causeInWords();
     // The run-time's own texts say the cause already; a bare number gets its words.
-    if (m_cause == 0 || m_code == kFileNotFound || m_code == kAccessDenied ||
-        m_code == kDiskFull || m_code == kFileTooLarge)
+    if (m_cause == 0 || m_code == kFileNotFound || m_code == kAccessDenied || m_code == kDiskFull ||
+        m_code == kFileTooLarge)
         return what();
     const char *text = causeText(m_cause);
     return std::string(what()) + " (" + (text ? text : std::strerror(m_cause)) + ")";

@@ -113,13 +113,14 @@ std::filesystem::path realFile(const std::filesystem::path &name);
 // do, so a writer must not take a second one while it holds one.
 //
 // The lock also keeps a change of several files whole (replaceTogether): taking it first
-// finishes what a writer that failed or was killed during such a change left behind.
+// undoes what a writer that failed or was killed during such a change left half made.
 class WriteLock {
 public:
     // Waits up to waitLimit() for the locks. A lock that another writer keeps longer fails
     // with InOutError::busy(); a lock file that cannot be opened fails with
-    // InOutError::cannotOpen naming the lock file ("Не могу открыть файл .pelorin.lock"). Then undoes the half-made change of
-    // several files that the first file's folder records, if any (see replaceTogether).
+    // InOutError::cannotOpen naming the lock file ("Не могу открыть файл .pelorin.lock").
+    // Then undoes the half-made change of several files that the first file's folder
+    // records, if any (see replaceTogether).
     explicit WriteLock(const std::filesystem::path &name);
     explicit WriteLock(std::initializer_list<std::filesystem::path> names);
     ~WriteLock();

@@ -61,8 +61,8 @@ std::string journalText(const std::vector<JournalEntry> &entries) {
     std::string text(kJournalHead);
     text += '\0';
     for (const JournalEntry &e : entries) {
-        for (const std::string &field : {e.target, e.temporary, e.backup,
-                                         std::to_string(e.device), std::to_string(e.inode)}) {
+        for (const std::string &field :
+             {e.target, e.temporary, e.backup, std::to_string(e.device), std::to_string(e.inode)}) {
             text += field;
             text += '\0';
         }
@@ -319,9 +319,7 @@ void WriteLock::replaceTogether(std::initializer_list<Replacement> files) const 
                 ::unlink(i.backup.c_str());
         }
     };
-    auto fail = [](int err, const fs::path &name) {
-        throw InOutError::fromErrno(err, name);
-    };
+    auto fail = [](int err, const fs::path &name) { throw InOutError::fromErrno(err, name); };
 
     // Until the record is in place a failure leaves every old file as it was.
     for (Item &i : items) {

@@ -175,8 +175,8 @@ TEST(Cli, VersionNamesTheProgram) {
 }
 
 // Several copies started together, each adding a word of its own: every word ends up in both
-// files, each once, round after round. A dictionary of some size keeps each write long enough for the copies to
-// overlap.
+// files, each once, round after round. A dictionary of some size keeps each write long enough for
+// the copies to overlap.
 TEST(Cli, AddsStartedTogetherKeepEveryWord) {
     std::string words;
     for (int i = 0; i < 50000; ++i)
@@ -459,8 +459,8 @@ TEST(Cli, ASendTxtThatCannotBeWrittenChangesNeitherFile) {
     const std::string before = readFile("Words.txt");
     writeFile("list.txt", cp("бак\nяшма\n"));
     std::filesystem::create_directory("send.txt");
-    for (const auto &args : std::vector<std::vector<std::string>>{{"import", "list.txt"},
-                                                                  {"add", "бак", "яшма"}}) {
+    for (const auto &args :
+         std::vector<std::vector<std::string>>{{"import", "list.txt"}, {"add", "бак", "яшма"}}) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_NE(r.err.find("pelorin-cli: send.txt: В доступе к файлу отказано"),
@@ -483,8 +483,7 @@ TEST(Cli, ADanglingLinkInPlaceOfTheLockFileIsRefused) {
     std::filesystem::create_symlink("planted.txt", ".pelorin.lock");
     const CliRun r = cli({"add", "бак"});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find(".pelorin.lock: В доступе к файлу отказано"), std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(".pelorin.lock: В доступе к файлу отказано"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists("planted.txt"));
     EXPECT_EQ(readFile("send.txt"), "");
 }

@@ -10,23 +10,23 @@
 #include "tests/support/WordListSlots.h"
 
 #include <cerrno>
-#include <functional>
-#include <set>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pelorin;
 using pelorin::test::cp;
-using pelorin::test::readFile;
-using pelorin::test::slots;
-using pelorin::test::writeFile;
 using pelorin::test::Faults;
 using pelorin::test::faultScript;
+using pelorin::test::readFile;
+using pelorin::test::slots;
 using pelorin::test::Step;
 using pelorin::test::stepsOf;
+using pelorin::test::writeFile;
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,8 +95,8 @@ TEST(DictionaryStore, AFailureAtAnyStepLeavesBothFilesAsTheyWere) {
         EXPECT_EQ(readFile("send.txt"), cp("КОТ\r\nЮГ\r\n")) << at;
         expectNoLeftovers();
     }
-    for (const Step s : {Step::Write, Step::Fsync, Step::Link, Step::Rename, Step::SyncFolder,
-                         Step::Unlink})
+    for (const Step s :
+         {Step::Write, Step::Fsync, Step::Link, Step::Rename, Step::SyncFolder, Step::Unlink})
         EXPECT_TRUE(seen.count(s)) << "no fault was put into step " << static_cast<int>(s);
 }
 

@@ -66,8 +66,7 @@ TEST(Dictionary, InsertionKeepsOrderBlanksCaseAndFillsTheSpareSlotFirst) {
     const std::string words = readFile("Words.txt");
     EXPECT_FALSE(AddWordToDictionary(d, cp("Банан")));
     EXPECT_EQ(readFile("Words.txt"), words);
-    const V expected{"",        cp("арбуз"),  "",        cp("банан"),
-                     cp("ЁЖ"), cp("Яблоко"), cp("ЯШМА")};
+    const V expected{"", cp("арбуз"), "", cp("банан"), cp("ЁЖ"), cp("Яблоко"), cp("ЯШМА")};
     EXPECT_EQ(slots(d.DictWords), expected);
     EXPECT_EQ(readFile("Words.txt"), cp("арбуз\r\n\r\nбанан\r\nЁЖ\r\nЯблоко\r\nЯШМА\r\n"));
     EXPECT_EQ(readFile("send.txt"), cp("ЯШМА\r\nЁЖ\r\n"));

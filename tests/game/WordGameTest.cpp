@@ -201,7 +201,8 @@ TEST_F(WordGameTest, AWordAnotherWriterAddedDuringTheGameIsKnown) {
     EXPECT_FALSE(game.confirmUnknownWord());
     EXPECT_EQ(score(), "0:3");
     EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", "", "ОТ", "О"}));
-    EXPECT_EQ(readFile("Words.txt"), cp("ЁЖ\r\nКИТ\r\nКОТ\r\nкто\r\nО\r\nОК\r\nОТ\r\nТО\r\nТОК\r\n"));
+    EXPECT_EQ(readFile("Words.txt"),
+              cp("ЁЖ\r\nКИТ\r\nКОТ\r\nкто\r\nО\r\nОК\r\nОТ\r\nТО\r\nТОК\r\n"));
     EXPECT_EQ(readFile("send.txt"), cp("ОТ\r\nО\r\n"));
 }
 
