@@ -188,8 +188,8 @@ void GamePanel::GameBtnClick() {
             break;
         // The word goes into the dictionary. A failure to write the files ends the turn
         // here: nothing recorded or scored.
-        m_game.confirmUnknownWord();
-        Q_EMIT wordAddedToDictionary(turn.word);
+        if (m_game.confirmUnknownWord())
+            Q_EMIT wordAddedToDictionary(turn.word);
         [[fallthrough]];
     case TurnOutcome::Accepted:
         showAcceptedWordAndAnswer(word);
