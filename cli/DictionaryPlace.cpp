@@ -11,7 +11,7 @@ namespace pelorin::cli {
 DictionaryPlaces DictionaryPlacesFor(const char *xdgDataHome, const char *home,
                                      const fs::path &installedDefault) {
     DictionaryPlaces places;
-    places.candidates.emplace_back("./Words.txt");
+    places.candidates.emplace_back("Words.txt");
     // The same data folder as pelorin-start's: only an absolute XDG_DATA_HOME counts.
     if (xdgDataHome && xdgDataHome[0] == '/')
         places.candidates.push_back(fs::path(xdgDataHome) / "pelorin" / "Words.txt");

@@ -301,7 +301,8 @@ std::string chooseDictionary(const Options &o, bool forWriting) {
     } else {
         std::string looked;
         for (const auto &c : places.candidates)
-            looked += (looked.empty() ? "" : ", ") + c.string();
+            looked += std::string(looked.empty() ? "" : ", ") + (c.is_relative() ? "./" : "") +
+                      c.string();
         throw DictionaryError{"словарь не найден; искали: " + looked +
                               "\npelorin-cli: укажите словарь: --dict ФАЙЛ"};
     }
