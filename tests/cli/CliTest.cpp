@@ -478,18 +478,34 @@ TEST(Cli, HugeArgumentsTakeNoLongerThanTheirLength) {
     EXPECT_EQ(after.substr(after.size() - upper.size() - 2), upper + "\r\n");
 }
 
+namespace {
+
+// An installation in prefix/ of the test's folder: a copy of pelorin-cli in games/ and the
+// default dictionary where that copy looks for it, holding `words`.
+struct Installed {
+    std::filesystem::path program, dictionary;
+};
+Installed installedCopy(const std::string &words) {
+    namespace fs = std::filesystem;
+    const fs::path program = fs::absolute("prefix/games/pelorin-cli");
+    const fs::path dictionary =
+        (program.parent_path() / PELORIN_CLI_DEFAULT_WORDS).lexically_normal();
+    fs::create_directories(program.parent_path());
+    fs::copy_file(PELORIN_CLI, program);
+    fs::create_directories(dictionary.parent_path());
+    writeFile(dictionary.string(), words);
+    return {program, dictionary};
+}
+
+} // namespace
+
 // Without --dict the dictionary is the first that exists of: Words.txt in the current
 // folder (any case of the name), the menu entry's data folder ($XDG_DATA_HOME/pelorin when
 // XDG_DATA_HOME is absolute, else ~/.local/share/pelorin), the default installed beside the
 // program. Each place here holds a word of its own.
 TEST(Cli, FindsTheDictionaryInTheUsualPlacesInOrder) {
     namespace fs = std::filesystem;
-    const fs::path program = fs::absolute("prefix/games/pelorin-cli");
-    const fs::path installed = (program.parent_path() / PELORIN_CLI_DEFAULT_WORDS).lexically_normal();
-    fs::create_directories(program.parent_path());
-    fs::copy_file(PELORIN_CLI, program);
-    fs::create_directories(installed.parent_path());
-    writeFile(installed.string(), cp("сом\r\n"));
+    const auto [program, installed] = installedCopy(cp("сом\r\n"));
     const fs::path xdg = fs::absolute("xdg/pelorin/Words.txt");
     const fs::path home = fs::absolute("home/.local/share/pelorin/Words.txt");
     struct Case {
@@ -555,13 +571,8 @@ TEST(Cli, FindsTheDictionaryInTheUsualPlacesInOrder) {
 // what to do instead, whether the lookup reached it or --dict named it.
 TEST(Cli, AddAndImportLeaveTheInstalledDictionaryAlone) {
     namespace fs = std::filesystem;
-    const fs::path program = fs::absolute("prefix/games/pelorin-cli");
-    const fs::path installed = (program.parent_path() / PELORIN_CLI_DEFAULT_WORDS).lexically_normal();
-    fs::create_directories(program.parent_path());
-    fs::copy_file(PELORIN_CLI, program);
-    fs::create_directories(installed.parent_path());
     const std::string words = cp("кот\r\nсом\r\n");
-    writeFile(installed.string(), words);
+    const auto [program, installed] = installedCopy(words);
     writeFile("list.txt", "ёж\n");
     fs::create_directory("work");
     const fs::path top = fs::current_path();
