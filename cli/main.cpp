@@ -53,8 +53,8 @@ constexpr const char *kUsage =
     "Значение параметра можно дать и через \"=\": --dict=ФАЙЛ, --exact=N.\n"
     "\n"
     "Найденные слова выводятся по одному в строке, заглавными буквами, в порядке словаря.\n"
-    "Код возврата: 0 - успех (и когда ничего не найдено), 1 - ошибка чтения или записи\n"
-    "словаря, 2 - неверные аргументы.\n";
+    "Код возврата: 0 - успех (и когда ничего не найдено), 1 - словарь не найден, ошибка\n"
+    "чтения или записи, 2 - неверные аргументы.\n";
 
 constexpr const char *kVersion = "pelorin-cli (Pelorin) " PELORIN_VERSION "\n";
 
@@ -67,8 +67,8 @@ struct UsageError {
 struct ClosedPipe {};
 constexpr int kClosedPipeStatus = 128 + SIGPIPE;
 
-// A write to standard output that failed (a full disk, a closed pipe, ...): the command
-// fails with a message and exit status 1 instead of reporting success.
+// A write to standard output that failed (a full disk, ...): the command fails with a
+// message and exit status 1 instead of reporting success.
 struct OutputError {
     int error;
 };
@@ -140,7 +140,7 @@ struct Options {
     std::string command;
     std::optional<pelorin::WordFilter> filter;
     std::int32_t n = 0;
-    std::optional<std::string> dict; // --dict, else looked for (findDictionary)
+    std::optional<std::string> dict; // --dict, else looked for (chooseDictionary)
     std::vector<std::string> words; // UTF-8, as given
 };
 
