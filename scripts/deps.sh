@@ -10,12 +10,12 @@
 # Groups: test, bench, fuzz, screenshots, package.
 
 # Building the program and its default dictionary (and the dictionaries made from
-# hunspell-ru at build time).
+# hunspell-ru and aspell-ru at build time).
 PELORIN_PACKAGES_BUILD=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libicu-dev
   nodejs
-  hunspell-ru hunspell-tools
+  hunspell-ru hunspell-tools aspell aspell-ru
   librsvg2-bin
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as
@@ -96,10 +96,10 @@ pelorin_jobs() {
   echo "$n"
 }
 
-# The source of the default dictionary, the npm package pinned by data/package-lock.json
-# (with its integrity hash), installed into data/node_modules by `npm ci`; only when the
-# installed copy is missing or differs from the lock. Its install scripts never run; the
-# build reads only its data files.
+# The sources of the default dictionary, the npm packages pinned by data/package-lock.json
+# (with their integrity hashes), installed into data/node_modules by `npm ci`; only when the
+# installed copies are missing or differ from the lock. Their install scripts never run; the
+# build reads only their data files.
 pelorin_install_dictionary() {
   local data
   data="$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)"

@@ -37,6 +37,7 @@ done
 
 contents=$(dpkg-deb -c "$deb")
 for f in usr/games/pelorin usr/games/pelorin-cli usr/games/pelorin-start usr/share/pelorin/Words.txt \
+  usr/share/pelorin/Words-full.txt \
   usr/share/applications/pelorin.desktop usr/share/man/man6/pelorin-cli.6.gz usr/share/man/man6/pelorin.6.gz \
   usr/share/man/ru/man6/pelorin-cli.6.gz usr/share/doc/pelorin/copyright usr/share/doc/pelorin/changelog.Debian.gz; do
   grep -q " \./$f\( \|$\)" <<<"$contents" || fail "the package lacks /$f"
@@ -58,7 +59,7 @@ objdump -p "$unpacked/usr/games/pelorin-cli" | grep -q 'NEEDED *libicuuc\.so' ||
 copyright=$unpacked/usr/share/doc/pelorin/copyright
 head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in the machine-readable format"
-for licence in GPL-3+ CC-BY-SA-3.0 FSFAP; do
+for licence in GPL-3+ CC-BY-SA-3.0 MIT FSFAP; do
   grep -q "^License: $licence\$" "$copyright" || fail "the copyright file has no licence text for $licence"
 done
 expect_eq "changelog version" "$(zcat "$unpacked/usr/share/doc/pelorin/changelog.Debian.gz" | head -1 | sed 's/.*(\(.*\)).*/\1/')" "${version}-1"

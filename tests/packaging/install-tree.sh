@@ -34,6 +34,7 @@ share/man/ru/man6/pelorin-start.6.gz
 share/man/ru/man6/pelorin.6.gz
 share/metainfo/org.example.pelorin.metainfo.xml
 share/pelorin/LICENSE-dictionary.txt
+share/pelorin/Words-full.txt
 share/pelorin/Words.txt"
 for s in $sizes; do
   expected+=$'\n'"share/icons/hicolor/${s}x${s}/apps/pelorin.png"
