@@ -252,28 +252,18 @@ void warnAboutEncoding(const std::string &dict, std::string_view head) {
                  dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
 }
 
-// The cause of an input/output error in words: the run-time's text, or for the causes that
-// it gives only as a number, what they mean.
-std::string cause(const pelorin::InOutError &e) {
-    switch (e.code()) {
-    case pelorin::InOutError::kPathNotFound:
-        return "папка не найдена";
-    case pelorin::InOutError::kTooManyOpenFiles:
-        return "открыто слишком много файлов";
-    case pelorin::InOutError::kDiskFull:
-        return "на диске не осталось места";
-    case pelorin::InOutError::kFileNameTooLong:
-        return "слишком длинное имя файла";
-    default:
-        return e.what();
-    }
-}
-
-int fail(const std::string &file, const pelorin::InOutError &e) {
-    std::fprintf(stderr, "pelorin-cli: %s: %s\n", file.empty() ? "«»" : file.c_str(),
-                 cause(e).c_str());
+// The error's file (the dictionary when the error names none; «» for an empty name), its
+// cause in words and what became of the command's change, if it makes one.
+int fail(const std::string &dict, const pelorin::InOutError &e, const char *outcome = nullptr) {
+    const std::string file = e.file().empty() ? dict : e.file().string();
+    std::string cause = e.causeInWords();
+    if (outcome && e.code() != pelorin::InOutError::kLockViolation)
+        cause += std::string("; ") + outcome; // the busy text says it already
+    std::fprintf(stderr, "pelorin-cli: %s: %s\n", file.empty() ? "«»" : file.c_str(), cause.c_str());
     return 1;
 }
+
+constexpr const char *kNothingAdded = "ничего не изменено, ни одно слово не добавлено";
 
 // A dictionary that cannot be used as asked: the message, ready for standard error.
 struct DictionaryError {
@@ -332,7 +322,12 @@ bool openForAdding(const std::string &file, pelorin::Dictionary &dict) {
         return false;
     }
     warnAboutEncoding(file, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
-    pelorin::EnsureSendFile(dict);
+    try {
+        pelorin::EnsureSendFile(dict);
+    } catch (const pelorin::InOutError &e) {
+        fail(file, e, kNothingAdded);
+        return false;
+    }
     return true;
 }
 
@@ -366,7 +361,12 @@ int runImport(const Options &o) {
     pelorin::Dictionary dict;
     if (!openForAdding(dictFile, dict))
         return 1;
-    const pelorin::AddWordsResult added = pelorin::AddWordsToDictionary(dict, words);
+    pelorin::AddWordsResult added;
+    try {
+        added = pelorin::AddWordsToDictionary(dict, words);
+    } catch (const pelorin::InOutError &e) {
+        return fail(dictFile, e, kNothingAdded);
+    }
     std::fprintf(stderr,
                  "pelorin-cli: добавлено слов: %zu, уже были в словаре или повторялись: %zu, "
                  "пропущено строк с ошибками: %zu\n",
@@ -389,6 +389,12 @@ int runCommand(const Options &o) {
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (pelorin::textfile::holdsControlCharacter(words[i]))
                 throw UsageError{"в слове «" + o.words[i] + "» есть управляющий символ"};
+            // Blanks and no-break spaces alone make no word, and an empty line none either.
+            if (words[i].find_first_not_of(" \xA0") == std::string::npos)
+                throw UsageError{words[i].empty() ? "пустое слово нельзя добавить в словарь"
+                                                  : "слово «" + o.words[i] +
+                                                        "» из одних пробелов нельзя добавить "
+                                                        "в словарь"};
         }
     }
 
@@ -413,11 +419,22 @@ int runCommand(const Options &o) {
         return 0;
     }
 
+    // The command's words are one change: every new one goes in, or none does.
     pelorin::Dictionary dict;
     if (!openForAdding(dictFile, dict))
         return 1;
-    for (const auto &w : words)
-        pelorin::AddWordToDictionary(dict, w);
+    pelorin::AddWordsResult added;
+    try {
+        added = pelorin::AddWordsToDictionary(dict, words);
+    } catch (const pelorin::InOutError &e) {
+        return fail(dictFile, e, kNothingAdded);
+    }
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (!added.added[i])
+            std::fprintf(stderr,
+                         "pelorin-cli: слово «%s» уже есть в словаре или названо раньше, "
+                         "пропущено\n",
+                         o.words[i].c_str());
     return 0;
 }
 
@@ -426,7 +443,7 @@ int run(const Options &o) {
         return runCommand(o);
     } catch (const OutputError &e) {
         std::fprintf(stderr, "pelorin-cli: не удалось записать результат в стандартный вывод: %s\n",
-                     cause(pelorin::InOutError::fromErrno(e.error)).c_str());
+                     pelorin::InOutError::fromErrno(e.error).causeInWords().c_str());
         return 1;
     } catch (const ClosedPipe &) {
         return kClosedPipeStatus;
