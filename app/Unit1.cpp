@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/DesktopAids.h"
 #include "app/ListMenus.h"
 #include "app/Unit2.h"
 #include "dictionary/qt/WordListModel.h"
@@ -15,6 +16,7 @@
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +90,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     client->band = CoolBar1;
     client->status = Status;
     WordListMenus = new pelorin::ListMenus(*this);
+    pelorin::addDesktopAids(*this);
 
     setFixedSize(457, menuHeight() + 393);
     move(196, 108);
@@ -397,6 +400,7 @@ void TForm1::MnuEditClick() {
     loading->show();
     loading->raise();
     loading->repaint();
+    pelorin::keepAboveOwner(m_slovarFrm, this);
     m_slovarFrm->show();
 }
 
