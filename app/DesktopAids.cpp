@@ -43,10 +43,9 @@ void showLayer(TStatusBar *status, bool russian) {
 
 void addDesktopAids(TForm1 &form) {
     nameControls(form);
-    for (QAbstractScrollArea *list :
-         {static_cast<QAbstractScrollArea *>(form.ListWord),
-          static_cast<QAbstractScrollArea *>(form.WordContainer),
-          static_cast<QAbstractScrollArea *>(form.GameWords)})
+    for (QAbstractScrollArea *list : {static_cast<QAbstractScrollArea *>(form.ListWord),
+                                      static_cast<QAbstractScrollArea *>(form.WordContainer),
+                                      static_cast<QAbstractScrollArea *>(form.GameWords)})
         markFocusWhenEmpty(list);
 
     auto &layout = KeyboardLayout::instance();

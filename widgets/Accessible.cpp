@@ -5,9 +5,9 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QString>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
-#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>

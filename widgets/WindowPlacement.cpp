@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMargins>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QStyle>

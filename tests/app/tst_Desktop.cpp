@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -141,6 +142,10 @@ private Q_SLOTS:
 
         TFrmOptions options;
         verifyEveryControlNamed(&options);
+        QCOMPARE(announcedLabel(options.FontPicker), options.Label1->text());
+        // The three text-colour buttons share a caption; each tells its boxes.
+        QCOMPARE(accessibleText(options.RESFNT, QAccessible::Description),
+                 QStringLiteral("Цвет шрифта окошка \"Исходное слово\""));
         TAboutBox about;
         verifyEveryControlNamed(&about);
     }
