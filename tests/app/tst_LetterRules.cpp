@@ -111,7 +111,8 @@ private Q_SLOTS:
     }
 
     // On, the player's ЛЁК is the dictionary's ЛЕК: accepted at once, not offered for
-    // adding, and listed as the dictionary spells it. Off, the same word is unknown and the question comes.
+    // adding, and listed as the dictionary spells it. Off, the same word is unknown and the
+    // question comes.
     void theGameTakesEitherSpelling() {
         open();
         form().MnuYoAsE->trigger();

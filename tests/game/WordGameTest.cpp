@@ -323,10 +323,8 @@ TEST_F(WordGameTest, AnAcceptedWordIsTheDictionarysSpelling) {
         const char *typed;
         const char *listed;
     } rows[] = {
-        {"ЁЖ\r\nЁЖИК\r\n", true, "еж", "ЁЖ"},
-        {"ЕЖ\r\nЁЖИК\r\n", true, "ёж", "ЕЖ"},
-        {"ЕЖ\r\nЁЖ\r\nЁЖИК\r\n", true, "ёж", "ЁЖ"},
-        {"ЕЖ\r\nЁЖ\r\nЁЖИК\r\n", true, "еж", "ЕЖ"},
+        {"ЁЖ\r\nЁЖИК\r\n", true, "еж", "ЁЖ"},       {"ЕЖ\r\nЁЖИК\r\n", true, "ёж", "ЕЖ"},
+        {"ЕЖ\r\nЁЖ\r\nЁЖИК\r\n", true, "ёж", "ЁЖ"}, {"ЕЖ\r\nЁЖ\r\nЁЖИК\r\n", true, "еж", "ЕЖ"},
         {"ЁЖ\r\nЁЖИК\r\n", false, "ёж", "ЁЖ"},
     };
     for (const Row &r : rows) {
