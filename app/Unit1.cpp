@@ -169,6 +169,7 @@ void TForm1::setSlovarFrm(TSlovarFrm *window) {
     if (!window)
         return;
     connect(window, &TSlovarFrm::shown, loading, &QWidget::hide);
+    pelorin::keepAboveOwner(window, this);
     // The two windows that write the dictionary's files keep in step: a word the game adds
     // shows in the open editor, and what the editor saves is read as a game start reads it.
     connect(this, &TForm1::wordAddedToDictionary, window, [window](const std::string &word) {
@@ -400,7 +401,6 @@ void TForm1::MnuEditClick() {
     loading->show();
     loading->raise();
     loading->repaint();
-    pelorin::keepAboveOwner(m_slovarFrm, this);
     m_slovarFrm->show();
 }
 

@@ -12,7 +12,7 @@ PELORIN_PACKAGES=(
   librsvg2-bin
   desktop-file-utils appstream man-db dpkg-dev file
   strace
-  xdotool
+  xdotool openbox x11-utils
   clang libclang-rt-dev
   hyperfine
 )

@@ -8,8 +8,8 @@
 #include <QRect>
 #include <QScreen>
 #include <QStyle>
+#include <QVariant>
 #include <QWidget>
-#include <QWindow>
 
 namespace pelorin {
 namespace {
@@ -83,13 +83,37 @@ void keepWindowsOnScreen() {
 } // namespace pelorin
 
 namespace pelorin {
+namespace {
+
+// Raises the window over its owner each time the owner becomes the active window (a click
+// on it, the task bar), unless the window is hidden or minimised; the keys stay with the
+// owner.
+class KeptAbove : public QObject {
+public:
+    KeptAbove(QWidget *window, QWidget *owner) : QObject(window), m_window(window) {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::WindowActivate && m_window->isVisible() &&
+            !m_window->isMinimized())
+            m_window->raise();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
 
 void keepAboveOwner(QWidget *window, QWidget *owner) {
-    // Both need their platform windows for the one to name the other its owner.
-    owner->winId();
-    window->winId();
-    if (QWindow *handle = window->windowHandle())
-        handle->setTransientParent(owner->windowHandle());
+    static const char kKept[] = "pelorinKeptAbove";
+    if (!window || !owner || window->property(kKept).toBool())
+        return;
+    window->setProperty(kKept, true);
+    new KeptAbove(window, owner);
 }
 
 } // namespace pelorin

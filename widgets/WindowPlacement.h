@@ -25,9 +25,10 @@ void moveOntoScreen(QWidget *window);
 
 namespace pelorin {
 
-// `window`, a window of its own, stays above `owner` while both are shown, as a window
-// manager keeps a window above the one it belongs to; both stay windows of their own
-// otherwise (each with its own border icons, places and life).
+// `window`, a window of its own, stays above `owner` while both are shown: it is raised
+// over the owner whenever the owner becomes the active window, without taking the keys.
+// Both stay windows of their own otherwise (each with its own border icons, place and
+// life; minimising one leaves the other as it is).
 void keepAboveOwner(QWidget *window, QWidget *owner);
 
 } // namespace pelorin

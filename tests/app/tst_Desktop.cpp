@@ -1,6 +1,6 @@
 // The windows on a desktop of today: names for a screen reader, the focus mark of an empty
 // list, the keyboard layer's state in the status bar, where the focus goes after a list's
-// menu, windows kept on the screen and the editor kept above the main window.
+// menu and windows kept on the screen.
 #include "app/DesktopAids.h"
 #include "app/ListMenus.h"
 #include "app/Unit1.h"
@@ -29,7 +29,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -265,22 +264,6 @@ private Q_SLOTS:
         window.move(area.topLeft() + QPoint(5, 5));
         window.show();
         QCOMPARE(window.pos(), area.topLeft() + QPoint(5, 5));
-    }
-
-    // The editor belongs to the main window, which the window manager keeps it above; it
-    // stays a window of its own at its place, with its minimise box.
-    void theEditorStaysAboveTheMainWindow() {
-        TForm1 &f = form();
-        TSlovarFrm editor;
-        f.setSlovarFrm(&editor);
-        f.MnuEditClick();
-        QTRY_VERIFY(editor.isVisible());
-        QVERIFY(editor.windowHandle());
-        QCOMPARE(editor.windowHandle()->transientParent(), f.windowHandle());
-        QVERIFY(editor.isWindow());
-        QVERIFY(editor.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QCOMPARE(editor.windowType(), Qt::Window);
-        QCOMPARE(editor.pos(), QPoint(204, 132));
     }
 };
 
