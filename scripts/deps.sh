@@ -12,7 +12,7 @@ PELORIN_PACKAGES=(
   librsvg2-bin
   desktop-file-utils appstream man-db dpkg-dev file
   strace
-  xdotool openbox x11-utils
+  xdotool openbox x11-utils qt6ct
   clang libclang-rt-dev
   hyperfine
 )
