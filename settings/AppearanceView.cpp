@@ -73,6 +73,11 @@ QColor boxTextColor(std::int32_t text, std::int32_t background) {
     const QColor shown = colorOf(text);
     if (!colorvalue::isSystemColor(text) || colorvalue::isSystemColor(background))
         return shown;
+    // A light theme's dark text shows as it always did, on any background.
+    const QPalette &theme = QApplication::palette();
+    if (relativeLuminance(theme.color(QPalette::Active, QPalette::Text)) <=
+        relativeLuminance(theme.color(QPalette::Active, QPalette::Base)))
+        return shown;
     return readableTextColor(shown, colorOf(background));
 }
 

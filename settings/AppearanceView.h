@@ -15,11 +15,11 @@ namespace pelorin {
 // the application's palette gives the matching role at this moment.
 QColor colorOf(std::int32_t value);
 
-// The text colour a word box shows for the two colour values: a system colour on a
-// background that is not one (the defaults: the theme's window text on white) is made
-// readable there (readableTextColor), since the theme chose it for its own backgrounds, not
-// for this one; under a light theme it stays as it is. A colour the user chose, and a
-// system colour on a system colour, show as they are.
+// The text colour a word box shows for the two colour values. Under a dark theme (light
+// text on dark fields) a system colour on a background that is not one (the defaults: the
+// theme's window text on white) is made readable there (readableTextColor), since the
+// theme chose it for its own fields, not for this background. Under a light theme it shows
+// as it is, as do a colour the user chose and a system colour on a system colour.
 QColor boxTextColor(std::int32_t text, std::int32_t background);
 
 // The RGB colour value of a colour (its alpha is ignored).

@@ -72,9 +72,9 @@ private:
     QAbstractScrollArea *m_list;
 };
 
-// The relative luminance of a colour (0 black to 1 white), as the contrast of two colours
-// is reckoned for readable text.
-double luminance(const QColor &color) {
+} // namespace
+
+double relativeLuminance(const QColor &color) {
     auto linear = [](double channel) {
         return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
     };
@@ -82,10 +82,12 @@ double luminance(const QColor &color) {
     return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
 }
 
+namespace {
+
 // From 1 (none) to 21 (black on white).
 double contrast(const QColor &a, const QColor &b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 

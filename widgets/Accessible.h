@@ -21,6 +21,10 @@ void nameAfterLabel(QWidget *control, const QString &label);
 // view, where a current item would otherwise show that the list has the focus.
 void markFocusWhenEmpty(QAbstractScrollArea *list);
 
+// The relative luminance of a colour, 0 for black to 1 for white, as the contrast of text
+// on its background is reckoned.
+double relativeLuminance(const QColor &color);
+
 // `text` where it reads on `background` (a contrast of at least 4.5 to 1); otherwise black
 // or white, whichever contrasts more with `background`.
 QColor readableTextColor(const QColor &text, const QColor &background);

@@ -116,7 +116,11 @@ private Q_SLOTS:
         const int navy = cv::rgb(0, 0, 128);
         QTest::newRow("light: the theme's text on white")
             << false << cv::kWindowText << cv::kWhite << lightPalette().color(QPalette::Text);
+        QTest::newRow("light: the theme's text on a chosen dark colour, as always")
+            << false << cv::kWindowText << navy << lightPalette().color(QPalette::Text);
         QTest::newRow("dark: black on white") << true << cv::kWindowText << cv::kWhite << black;
+        QTest::newRow("dark: black on a chosen light green")
+            << true << cv::kWindowText << cv::rgb(128, 255, 128) << black;
         QTest::newRow("dark: the theme's text on a dark colour")
             << true << cv::kWindowText << navy << QColor(230, 230, 230);
         QTest::newRow("dark: white chosen on white stays")
