@@ -124,7 +124,19 @@ gone() {
   done
 }
 
-focus() { xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+# Gives the window the keyboard focus: directly while no window manager runs, through the
+# window manager (as a click would) once one does.
+focus() {
+  if [ -z "$wm_pid" ]; then
+    xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+    return
+  fi
+  until_true "window $1 active" activated "$1"
+}
+activated() {
+  xdotool windowactivate "$1" 2>/dev/null
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
 keys() { xdotool key --clearmodifiers "$@"; }
 typed() { xdotool type --delay 15 "$1"; }
 click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
@@ -276,12 +288,11 @@ sleep 0.5
 step "the editor minimised on its own, then closed with Alt+F4"
 xdotool windowminimize --sync "$editor" || fail "cannot minimise the editor"
 shown 'Pelorin 4 - beta' || fail "minimising the editor hid the main window"
-click "$main" 560 200
+click "$main" 560 250 # elsewhere than before: a move to where the pointer is never ends
 until_true "the main window active" active_is "$main"
 sleep 0.3
 ! shown 'Редактор словаря' || fail "a click on the main window brought the minimised editor back"
-xdotool windowactivate --sync "$editor" || fail "cannot bring the editor back"
-until_true "the editor active" active_is "$editor"
+focus "$editor" # brings it back
 keys alt+F4
 gone 'Редактор словаря'
 shown 'Pelorin 4 - beta' || fail "closing the editor closed the main window"
