@@ -29,13 +29,13 @@ PELORIN_PACKAGES_RUN=(qt6-qpa-plugins qt6-translations-l10n fonts-liberation)
 # program, the validators of the installed files, and a locale for the Russian man pages.
 PELORIN_PACKAGES_TEST=(
   libgtest-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick openbox x11-utils
   strace
   desktop-file-utils appstream man-db locales bash-completion
 )
 PELORIN_PACKAGES_BENCH=(libbenchmark-dev hyperfine)
 PELORIN_PACKAGES_FUZZ=(clang libclang-rt-dev)
-PELORIN_PACKAGES_SCREENSHOTS=(xvfb xauth imagemagick)
+PELORIN_PACKAGES_SCREENSHOTS=(xvfb xauth imagemagick qt6ct)
 # cpack's Debian generator (dpkg-shlibdeps, file) and the package's checker.
 PELORIN_PACKAGES_PACKAGE=(dpkg-dev file lintian)
 
