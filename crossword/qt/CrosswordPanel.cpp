@@ -7,6 +7,7 @@
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
@@ -87,7 +88,10 @@ void CrosswordPanel::buildPreview() {
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setFixedPitch(true);
     CrsWrd->setFont(fixed);
-    setEditColors(CrsWrd, QPalette().color(QPalette::Text), QColor(240, 202, 166));
+    // The theme's text colour where it reads on the pattern's own light background.
+    const QColor patternBackground(240, 202, 166);
+    setEditColors(CrsWrd, readableTextColor(QPalette().color(QPalette::Text), patternBackground),
+                  patternBackground);
     CrsWrd->setMaxLength(16);
     acceptOnlyCp1251(CrsWrd);
 }
