@@ -132,7 +132,7 @@ TEST(AddWordsToDictionary, AWriteErrorComesAfterTheChange) {
 // duplicates and words in any case: the words that are not duplicates by the locale
 // comparison, added one by one in the order given, leave the same files.
 TEST(AddWordsToDictionary, AgreesWithOneInsertionAfterAnother) {
-    test::RandomText random(cp("абвгеёжАБВЕЁ") + "aB -", 1251);
+    test::RandomText random(cp("абвгеёжАБВЕЁ") + "aB -'", 1251);
     for (int round = 0; round < 200; ++round) {
         std::vector<std::string> entries;
         for (std::size_t n = random.pick(30); n > 0; --n)
