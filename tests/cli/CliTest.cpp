@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -418,4 +419,30 @@ TEST(Cli, HugeArgumentsTakeNoLongerThanTheirLength) {
     const std::string after = readFile("Words.txt");
     const std::string upper = pelorin::charcase::toUpper(longWord);
     EXPECT_EQ(after.substr(after.size() - upper.size() - 2), upper + "\r\n");
+}
+
+// A line of a gigabyte (a sparse file: no disk is used) that no word can match is read past,
+// never held: the searches find the words around it in the memory of a few blocks, where
+// they took the line's size before.
+TEST(Cli, ALineLongerThanAnyMatchIsNotHeld) {
+    const std::string head = cp("осел\r\n");
+    writeFile("Words.txt", head);
+    ASSERT_EQ(::truncate("Words.txt", static_cast<off_t>(head.size() + (std::size_t{1} << 30))), 0);
+    {
+        const int fd = ::open("Words.txt", O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        const std::string tail = cp("\r\nколесо\r\n");
+        ASSERT_EQ(::write(fd, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+    }
+    writeFile("send.txt", "");
+    const CliRun make = cli({"make", "колесо"}, 60);
+    EXPECT_EQ(make.status, 0) << make.err;
+    EXPECT_EQ(make.out, "ОСЕЛ\nКОЛЕСО\n");
+    const CliRun cross = cli({"cross", "к*со"}, 60);
+    EXPECT_EQ(cross.status, 0) << cross.err;
+    EXPECT_EQ(cross.out, "КОЛЕСО\n");
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at most, of the largest child";
 }
