@@ -92,7 +92,8 @@ WordListText ReadWordList(std::string_view bytes) {
             if (isControl(cp) || !byte) {
                 list.problems.push_back({number, cp,
                                          isControl(cp) ? ListLineProblem::Kind::Control
-                                                       : ListLineProblem::Kind::NotInCodePage});
+                                                       : ListLineProblem::Kind::NotInCodePage,
+                                         {}});
                 return;
             }
             word += static_cast<char>(*byte);
