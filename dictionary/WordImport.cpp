@@ -90,7 +90,8 @@ WordListText ReadWordList(std::string_view bytes) {
         for (char32_t cp : line) {
             const std::optional<unsigned char> byte = cp1251::fromUnicode(cp);
             if (isControl(cp) || !byte) {
-                list.problems.push_back({number, cp,
+                list.problems.push_back({number,
+                                         cp,
                                          isControl(cp) ? ListLineProblem::Kind::Control
                                                        : ListLineProblem::Kind::NotInCodePage,
                                          {}});

@@ -22,7 +22,7 @@ struct ListLineProblem {
     char32_t character = 0; // the first such character of the line; for MixedLetters the
                             // first letter of the script that comes second
     Kind kind = Kind::NotInCodePage;
-    std::string word;       // for MixedLetters: the word, in code page 1251
+    std::string word; // for MixedLetters: the word, in code page 1251
 };
 
 struct ListEntry {

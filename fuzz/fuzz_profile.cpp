@@ -51,8 +51,8 @@ bool namesMatch(std::string_view a, std::string_view b) {
 // One line of the file as the rules see it, with where it lies in the file.
 struct RuleLine {
     enum Kind { Other, Section, Key } kind = Other;
-    std::string_view name;  // a section's or a key's, blanks around it removed
-    std::string_view value; // a key's: the text after the first "=", as it stands
+    std::string_view name;                    // a section's or a key's, blanks around it removed
+    std::string_view value;                   // a key's: the text after the first "=", as it stands
     std::size_t begin = 0, end = 0, next = 0; // text from begin to end; next line from next
     bool blank = false;                       // nothing but blanks
 };
@@ -79,8 +79,8 @@ std::vector<RuleLine> linesByTheRules(std::string_view file) {
             line.kind = RuleLine::Section;
             const std::string_view inside = bare.substr(1);
             line.name = withoutBlanks(inside.substr(0, inside.find(']')));
-        } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos &&
-                                                          !withoutBlanks(text.substr(0, eq)).empty()) {
+        } else if (const std::size_t eq = text.find('=');
+                   eq != std::string_view::npos && !withoutBlanks(text.substr(0, eq)).empty()) {
             line.kind = RuleLine::Key;
             line.name = withoutBlanks(text.substr(0, eq));
             line.value = text.substr(eq + 1);
@@ -101,8 +101,8 @@ Found findByTheRules(const std::vector<RuleLine> &lines, std::string_view sectio
                      std::string_view key) {
     Found f;
     std::size_t i = 0;
-    while (i < lines.size() && !(lines[i].kind == RuleLine::Section &&
-                                 namesMatch(lines[i].name, section)))
+    while (i < lines.size() &&
+           !(lines[i].kind == RuleLine::Section && namesMatch(lines[i].name, section)))
         ++i;
     if (i == lines.size())
         return f;
@@ -204,7 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::vector<std::string> valuesBefore;
     for (const auto &k : keys) {
         valuesBefore.push_back(read(k.section, k.key, file));
-        PELORIN_FUZZ_CHECK(valuesBefore.back() == readByTheRules(before, k.section, k.key, kMissing));
+        PELORIN_FUZZ_CHECK(valuesBefore.back() ==
+                           readByTheRules(before, k.section, k.key, kMissing));
     }
 
     const bool written = profile::WritePrivateProfileStringA(*section, *key, *value, file);

@@ -276,7 +276,8 @@ CompareToWord::CompareToWord(std::string_view word)
 
 int CompareToWord::collatorCompare(std::string_view entry) const {
     ++m_collatorCalls;
-    if (const int r = collatorCompareUtf16(cp1251::toUtf16(withoutMarks(entry)), m_wordLettersUtf16))
+    if (const int r =
+            collatorCompareUtf16(cp1251::toUtf16(withoutMarks(entry)), m_wordLettersUtf16))
         return r;
     return compareSetAsideBytes(entry, m_word);
 }
@@ -291,16 +292,22 @@ int CompareToWord::compare(std::string_view entry) const {
     // A byte that may join the next one goes to the collator also when a mark stands
     // between them, since the collator sees the two side by side.
     auto joinsNext = [&](std::size_t i) {
-        return i + 1 < ne && (t.weight[e[i + 1]] == PrimaryWeights::kMark || t.joinsAfter[e[i + 1]]);
+        return i + 1 < ne &&
+               (t.weight[e[i + 1]] == PrimaryWeights::kMark || t.joinsAfter[e[i + 1]]);
     };
     std::size_t i = 0, k = 0;
-    for (;;) {
-        while (i < ne && t.weight[e[i]] == PrimaryWeights::kMark)
-            ++i;
-        if (i == ne || k == nw)
-            break;
+    while (i < ne && k < nw) {
         std::uint16_t a = t.weight[e[i]];
         const std::uint16_t b = m_wordWeights[k];
+        if (a == b && a != 0) { // the word's weights never carry kJoins
+            ++i;
+            ++k;
+            continue;
+        }
+        if (a == PrimaryWeights::kMark) {
+            ++i;
+            continue;
+        }
         if (a & PrimaryWeights::kJoins) {
             if (joinsNext(i))
                 return collatorCompare(entry);
@@ -313,6 +320,8 @@ int CompareToWord::compare(std::string_view entry) const {
         ++i;
         ++k;
     }
+    while (i < ne && t.weight[e[i]] == PrimaryWeights::kMark)
+        ++i;
     // All primary weights so far equal: the longer string is greater if its next byte has a
     // primary weight; with equal lengths the lower levels decide.
     if (i == ne && k == nw)

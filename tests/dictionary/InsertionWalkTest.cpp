@@ -132,7 +132,7 @@ TEST(InsertionWalk, AHyphenatedWordLandsWhereTheWordSortPutsIt) {
     const struct {
         const char *word;
         std::size_t slot;
-    } cases[] = {{"КТО-ТО", 7}, {"КО-ОП", 4}, {"ИВАН-ЧАЙ", 3}, {"ИВАНЧАЙ", 2},
+    } cases[] = {{"КТО-ТО", 7},     {"КО-ОП", 4},  {"ИВАН-ЧАЙ", 3}, {"ИВАНЧАЙ", 2},
                  {"ПОЛ-ЛИТРА", 10}, {"КТО'ТО", 7}, {"КТОТ-О", 7}};
     for (const auto &c : cases) {
         EXPECT_EQ(InsertionSlot(list, cp(c.word)), c.slot) << c.word;

@@ -94,9 +94,10 @@ TEST(ReadWordList, AListOfWhatIsNotWordsIsToldFromAWordList) {
     const struct {
         const char *word;
         bool letters;
-    } words[] = {{"кот", true},       {"иван-чай", true}, {"о'кей", true},  {"New York", true},
-                 {"Ёж", true},        {"-кот", false},    {"кот-", false},  {"ко--т", false},
-                 {"два  слова", false}, {"Т-34", false},  {"12", false},    {"№", false},
+    } words[] = {{"кот", true},      {"иван-чай", true}, {"о'кей", true},
+                 {"New York", true}, {"Ёж", true},       {"-кот", false},
+                 {"кот-", false},    {"ко--т", false},   {"два  слова", false},
+                 {"Т-34", false},    {"12", false},      {"№", false},
                  {"", false}};
     for (const auto &w : words)
         EXPECT_EQ(IsWordOfLetters(cp(w.word)), w.letters) << w.word;

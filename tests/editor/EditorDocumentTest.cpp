@@ -182,8 +182,8 @@ TEST(EditorDocument, HyphenatedWordsStandWhereTheWordSortPutsThem) {
     EXPECT_EQ(doc.add(cp("КТО-ТО")).status, EditorDocument::AddStatus::AlreadyPresent);
     EXPECT_EQ(doc.add(cp("ПОЛЛИТРА")).index, 5u);
     EXPECT_EQ(doc.add(cp("КТО'ТО")).index, 3u);
-    EXPECT_EQ(doc.words(), cps({"ктор", "КТОТО", "кто-то", "КТО'ТО", "КТОЯ", "полк", "ПОЛЛИТРА",
-                                "пол-литра"}));
+    EXPECT_EQ(doc.words(),
+              cps({"ктор", "КТОТО", "кто-то", "КТО'ТО", "КТОЯ", "полк", "ПОЛЛИТРА", "пол-литра"}));
     EXPECT_EQ(doc.find(cp("ктото")), std::optional<std::size_t>(1));
 }
 

@@ -86,7 +86,8 @@ TEST(LocaleCompare, HyphenAndApostropheAsTheWordSortPutsThem) {
             for (std::size_t j = 0; j < row.size(); ++j) {
                 const int r = locale::CompareStringA(cp(row[i]), cp(row[j]));
                 EXPECT_EQ((r > 0) - (r < 0), (i > j) - (i < j)) << row[i] << " vs " << row[j];
-                const std::string ki = locale::sortKey(cp(row[i])), kj = locale::sortKey(cp(row[j]));
+                const std::string ki = locale::sortKey(cp(row[i])),
+                                  kj = locale::sortKey(cp(row[j]));
                 EXPECT_EQ((ki > kj) - (ki < kj), (i > j) - (i < j)) << row[i] << " vs " << row[j];
             }
     EXPECT_EQ(locale::CompareStringA(cp("Ко-Оп"), cp("КО-ОП")), 0);
@@ -96,8 +97,15 @@ TEST(LocaleCompare, ControlBytesThatDifferNeverCompareEqual) {
     const std::string one("\x01", 1), two("\x02", 1);
     EXPECT_LT(locale::CompareStringA(one, two), 0);
     EXPECT_GT(locale::CompareStringA(two, one), 0);
-    EXPECT_NE(locale::CompareStringA("a\x01" "b", "ab"), 0);
-    EXPECT_NE(locale::CompareStringA("a\x01" "b", "a\x02" "b"), 0);
+    EXPECT_NE(locale::CompareStringA("a\x01"
+                                     "b",
+                                     "ab"),
+              0);
+    EXPECT_NE(locale::CompareStringA("a\x01"
+                                     "b",
+                                     "a\x02"
+                                     "b"),
+              0);
     EXPECT_NE(locale::sortKey(one), locale::sortKey(two));
     // Byte 0 stays without weight, and letters still decide first.
     EXPECT_EQ(locale::CompareStringA(std::string("a\0b", 3), "ab"), 0);
@@ -105,8 +113,8 @@ TEST(LocaleCompare, ControlBytesThatDifferNeverCompareEqual) {
 }
 
 TEST(LocaleCompare, SortKeysAgreeWithTheComparison) {
-    const char *alphabet[] = {"а", "б", "е", "ё", "Е", "Ё", "ж", "я", "Я", " ", "-", "a", "Z", "1", "'",
-                              "-", "'", "\x01", "\x02"};
+    const char *alphabet[] = {"а", "б", "е", "ё", "Е", "Ё", "ж", "я",    "Я",   " ",
+                              "-", "a", "Z", "1", "'", "-", "'", "\x01", "\x02"};
     std::mt19937 rng(7);
     std::vector<std::string> words{""};
     for (int i = 0; i < 400; ++i) {
