@@ -46,7 +46,17 @@ bool isControl(unsigned char b) {
     return (b >= 1 && b < 32) || b == 127;
 }
 
-// The word without its hyphens and apostrophes.
+// The word without its hyphens and apostrophes, in UTF-16 for the collator.
+std::u16string lettersUtf16(std::string_view word) {
+    std::u16string s;
+    s.reserve(word.size());
+    for (char c : word)
+        if (!isMark(static_cast<unsigned char>(c)))
+            s += cp1251::toUnicode(static_cast<unsigned char>(c));
+    return s;
+}
+
+// The same in the code page.
 std::string withoutMarks(std::string_view word) {
     std::string s;
     s.reserve(word.size());
@@ -232,11 +242,6 @@ const PrimaryWeights &primaryWeights() {
     return table;
 }
 
-icu::UnicodeString toIcu(std::string_view bytes) {
-    const std::u16string u = cp1251::toUtf16(bytes);
-    return icu::UnicodeString(u.data(), static_cast<int32_t>(u.size()));
-}
-
 // The collator's verdict on two texts: negative, zero or positive.
 int collatorCompareUtf16(const std::u16string &a, const std::u16string &b) {
     UErrorCode status = U_ZERO_ERROR;
@@ -252,14 +257,13 @@ int collatorCompareUtf16(const std::u16string &a, const std::u16string &b) {
 int CompareStringA(std::string_view a, std::string_view b) {
     if (a.empty() || b.empty())
         return a.empty() ? (b.empty() ? 0 : -1) : 1;
-    if (const int r = collatorCompareUtf16(cp1251::toUtf16(withoutMarks(a)),
-                                           cp1251::toUtf16(withoutMarks(b))))
+    if (const int r = collatorCompareUtf16(lettersUtf16(a), lettersUtf16(b)))
         return r;
     return compareSetAsideBytes(a, b);
 }
 
 CompareToWord::CompareToWord(std::string_view word)
-    : m_word(word), m_wordLettersUtf16(cp1251::toUtf16(withoutMarks(word))) {
+    : m_word(word), m_wordLettersUtf16(lettersUtf16(word)) {
     const PrimaryWeights &t = primaryWeights();
     const std::string letters = withoutMarks(word);
     m_wordWeights.resize(letters.size());
@@ -277,7 +281,7 @@ CompareToWord::CompareToWord(std::string_view word)
 int CompareToWord::collatorCompare(std::string_view entry) const {
     ++m_collatorCalls;
     if (const int r =
-            collatorCompareUtf16(cp1251::toUtf16(withoutMarks(entry)), m_wordLettersUtf16))
+            collatorCompareUtf16(lettersUtf16(entry), m_wordLettersUtf16))
         return r;
     return compareSetAsideBytes(entry, m_word);
 }
@@ -295,11 +299,25 @@ int CompareToWord::compare(std::string_view entry) const {
         return i + 1 < ne &&
                (t.weight[e[i + 1]] == PrimaryWeights::kMark || t.joinsAfter[e[i + 1]]);
     };
-    std::size_t i = 0, k = 0;
+    // Most entries part from the word at their first few bytes, before any mark: walk both
+    // in step while their weights agree, and decide at two plain weights that differ
+    // (neither a mark nor one that joins, which lie above every rank; the word's weights
+    // carry neither). Anything else goes on below, with the marks.
+    const std::size_t n = std::min(ne, nw);
+    std::size_t k = 0;
+    for (; k < n; ++k) {
+        const std::uint16_t a = t.weight[e[k]], b = m_wordWeights[k];
+        if (a == b && b != 0)
+            continue;
+        if (a != 0 && b != 0 && a < PrimaryWeights::kMark)
+            return a < b ? -1 : 1;
+        break;
+    }
+    std::size_t i = k;
     while (i < ne && k < nw) {
         std::uint16_t a = t.weight[e[i]];
         const std::uint16_t b = m_wordWeights[k];
-        if (a == b && a != 0) { // the word's weights never carry kJoins
+        if (a == b && a != 0) {
             ++i;
             ++k;
             continue;
@@ -358,7 +376,8 @@ void appendSetAside(std::string &key, std::string_view word, bool (*kind)(unsign
 std::string sortKey(std::string_view word) {
     if (word.empty())
         return std::string();
-    const icu::UnicodeString s = toIcu(withoutMarks(word));
+    const std::u16string letters = lettersUtf16(word);
+    const icu::UnicodeString s(letters.data(), static_cast<int32_t>(letters.size()));
     std::string key(64, '\0');
     int32_t n = collator().getSortKey(s, reinterpret_cast<uint8_t *>(key.data()),
                                       static_cast<int32_t>(key.size()));
