@@ -280,8 +280,7 @@ CompareToWord::CompareToWord(std::string_view word)
 
 int CompareToWord::collatorCompare(std::string_view entry) const {
     ++m_collatorCalls;
-    if (const int r =
-            collatorCompareUtf16(lettersUtf16(entry), m_wordLettersUtf16))
+    if (const int r = collatorCompareUtf16(lettersUtf16(entry), m_wordLettersUtf16))
         return r;
     return compareSetAsideBytes(entry, m_word);
 }
