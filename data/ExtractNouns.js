@@ -91,7 +91,7 @@ function selectWords(forEachForm, stopWords) {
         for (const w of spellings(word))
             kept.add(w);
     });
-    return {words : [...kept ].sort(), stopped : stopped.size};
+    return { words: [...kept].sort(), stopped: stopped.size };
 }
 
 // --- the compiled dictionary ---
@@ -277,7 +277,7 @@ function main(args) {
     const started = Date.now();
     const stopWords = parseStopList(readBytes(stopListFile).toString('utf8'), stopListFile);
     let forms = 0;
-    const {words, stopped} =
+    const { words, stopped } =
         selectWords((visit) => { forms = forEachDictionaryForm(dir, visit); }, stopWords);
     if (words.length === 0)
         throw new Error(`no words found in ${dir}; refusing to write an empty ${out}`);

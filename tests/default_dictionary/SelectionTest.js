@@ -50,28 +50,28 @@ test('a word with ё also comes with е', () => {
 
 test('the stop-list skips comments and blank lines, folds ё and rejects a non-word', () => {
     const words = x.parseStopList('# comment\r\n\r\n  ёлка \nдом\n', 'stop');
-    assert.deepStrictEqual([...words ].sort(), [ 'дом', 'елка' ]);
+    assert.deepStrictEqual([...words].sort(), ['дом', 'елка']);
     assert.throws(() => x.parseStopList('дом\nДом\n', 'stop'), /stop:2: "Дом"/);
 });
 
 test('every form is judged by its own tags; the stop-list covers both spellings', () => {
     const forms = [
-        [ 'сб', 'NOUN,inan,masc,Abbr,Fixd sing,nomn' ], // a linked lexeme's first form
-        [ 'сборник', 'NOUN,inan,masc sing,nomn' ],
-        [ 'сборника', 'NOUN,inan,masc sing,gent' ],
-        [ 'роза', 'NOUN,anim,femn,Name sing,nomn' ], // a name and a flower
-        [ 'роза', 'NOUN,inan,femn sing,nomn' ],
-        [ 'ёж', 'NOUN,anim,masc sing,nomn' ],
-        [ 'ежи', 'NOUN,anim,masc plur,nomn' ],
-        [ 'ножницы', 'NOUN,inan,GNdr,Pltm plur,nomn' ],
-        [ 'москва', 'NOUN,inan,femn,Sgtm,Geox sing,nomn' ],
-        [ 'ёлка', 'NOUN,inan,femn sing,nomn' ], // on the stop-list as "елка"
-        [ 'елка', 'NOUN,inan,femn sing,nomn' ],
-        [ 'бегать', 'INFN,impf,intr' ],
+        ['сб', 'NOUN,inan,masc,Abbr,Fixd sing,nomn'],        // a linked lexeme's first form
+        ['сборник', 'NOUN,inan,masc sing,nomn'],
+        ['сборника', 'NOUN,inan,masc sing,gent'],
+        ['роза', 'NOUN,anim,femn,Name sing,nomn'],           // a name and a flower
+        ['роза', 'NOUN,inan,femn sing,nomn'],
+        ['ёж', 'NOUN,anim,masc sing,nomn'],
+        ['ежи', 'NOUN,anim,masc plur,nomn'],
+        ['ножницы', 'NOUN,inan,GNdr,Pltm plur,nomn'],
+        ['москва', 'NOUN,inan,femn,Sgtm,Geox sing,nomn'],
+        ['ёлка', 'NOUN,inan,femn sing,nomn'],                // on the stop-list as "елка"
+        ['елка', 'NOUN,inan,femn sing,nomn'],
+        ['бегать', 'INFN,impf,intr'],
     ];
-    const {words, stopped} = x.selectWords((visit) => forms.forEach(([ w, t ]) => visit(w, t)),
-                                           x.parseStopList('елка\n', 'stop'));
-    assert.deepStrictEqual(words, [ 'еж', 'ножницы', 'роза', 'сборник', 'ёж' ]);
+    const { words, stopped } = x.selectWords((visit) => forms.forEach(([w, t]) => visit(w, t)),
+                                             x.parseStopList('елка\n', 'stop'));
+    assert.deepStrictEqual(words, ['еж', 'ножницы', 'роза', 'сборник', 'ёж']);
     assert.strictEqual(stopped, 2);
 });
 
