@@ -444,8 +444,10 @@ void registerAll() {
         const std::string copy = g_scratch + "/" + src.tag + "-Words.txt";
         n.cp = "Process/cp/" + src.tag;
         process(n.cp, {{"cp", src.path, copy}, {}});
-        n.cliAdd = "Process/pelorin-cli add молоковоз/" + src.tag;
-        process(n.cliAdd, {{cli, "add", "--dict", copy, "молоковоз"}, {"cp", src.path, copy}});
+        // A word neither list holds (молоковоз is one of the forms, and a word already there
+        // is skipped without a write).
+        n.cliAdd = "Process/pelorin-cli add молоковозка/" + src.tag;
+        process(n.cliAdd, {{cli, "add", "--dict", copy, "молоковозка"}, {"cp", src.path, copy}});
 
         // The recursive matcher retries the rest of the pattern for every run length, so
         // it is timed on a few plain patterns only, with a fixed small number of runs.
@@ -555,7 +557,7 @@ void printSummary(const SummaryReporter &rep) {
         }
         if (const auto cpMs = rep.ms(n.cp), add = rep.ms(n.cliAdd); cpMs && add)
             std::printf("  pelorin-cli %s %8.2f ms, cp    %6.2f ms, %.1fx [<= 10x] %s\n",
-                        padded("add молоковоз", 22).c_str(), *add, *cpMs, *add / *cpMs,
+                        padded("add молоковозка", 22).c_str(), *add, *cpMs, *add / *cpMs,
                         processVerdict(*add <= 10 * *cpMs));
         for (std::size_t i = 0; i < kLiteralPatterns.size(); ++i) {
             const auto lit = rep.ms(n.crossLiteral[i]);

@@ -221,10 +221,18 @@ void warnAboutEncoding(const std::string &dict, std::string_view head) {
                  dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
 }
 
-int fail(const std::string &dict, const pelorin::InOutError &e) {
-    std::fprintf(stderr, "pelorin-cli: %s: %s\n", dict.c_str(), e.what());
+// The error's file (the dictionary when the error names none), its cause in words and what
+// became of the command's change, if it makes one.
+int fail(const std::string &dict, const pelorin::InOutError &e, const char *outcome = nullptr) {
+    const std::string file = e.file().empty() ? dict : e.file().string();
+    std::string cause = e.causeInWords();
+    if (outcome && e.code() != pelorin::InOutError::kLockViolation)
+        cause += std::string("; ") + outcome; // the busy text says it already
+    std::fprintf(stderr, "pelorin-cli: %s: %s\n", file.c_str(), cause.c_str());
     return 1;
 }
+
+constexpr const char *kNothingAdded = "ничего не изменено, ни одно слово не добавлено";
 
 // Reads the dictionary as the program reads it at start-up, for a command that adds words
 // to it, and makes sure send.txt exists beside it. False, after the message, when the
@@ -239,7 +247,12 @@ bool openForAdding(const std::string &file, pelorin::Dictionary &dict) {
         return false;
     }
     warnAboutEncoding(file, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
-    pelorin::EnsureSendFile(dict);
+    try {
+        pelorin::EnsureSendFile(dict);
+    } catch (const pelorin::InOutError &e) {
+        fail(file, e, kNothingAdded);
+        return false;
+    }
     return true;
 }
 
@@ -267,7 +280,7 @@ int runImport(const Options &o) {
         try {
             bytes = pelorin::textfile::readBytes(name);
         } catch (const pelorin::InOutError &e) {
-            std::fprintf(stderr, "pelorin-cli: %s: %s\n", name.c_str(), e.what());
+            std::fprintf(stderr, "pelorin-cli: %s: %s\n", name.c_str(), e.causeInWords().c_str());
             return 1;
         }
         const pelorin::WordListText list = pelorin::ReadWordList(bytes);
@@ -291,7 +304,12 @@ int runImport(const Options &o) {
     pelorin::Dictionary dict;
     if (!openForAdding(o.dict, dict))
         return 1;
-    const pelorin::AddWordsResult added = pelorin::AddWordsToDictionary(dict, words);
+    pelorin::AddWordsResult added;
+    try {
+        added = pelorin::AddWordsToDictionary(dict, words);
+    } catch (const pelorin::InOutError &e) {
+        return fail(o.dict, e, kNothingAdded);
+    }
     std::fprintf(stderr,
                  "pelorin-cli: добавлено слов: %zu, уже были в словаре или повторялись: %zu, "
                  "пропущено строк с ошибками: %zu\n",
@@ -314,6 +332,12 @@ int runCommand(const Options &o) {
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (pelorin::textfile::holdsControlCharacter(words[i]))
                 throw UsageError{"в слове «" + o.words[i] + "» есть управляющий символ"};
+            // Blanks and no-break spaces alone make no word, and an empty line none either.
+            if (words[i].find_first_not_of(" \xA0") == std::string::npos)
+                throw UsageError{words[i].empty() ? "пустое слово нельзя добавить в словарь"
+                                                  : "слово «" + o.words[i] +
+                                                        "» из одних пробелов нельзя добавить "
+                                                        "в словарь"};
         }
     }
 
@@ -337,11 +361,22 @@ int runCommand(const Options &o) {
         return 0;
     }
 
+    // The command's words are one change: every new one goes in, or none does.
     pelorin::Dictionary dict;
     if (!openForAdding(o.dict, dict))
         return 1;
-    for (const auto &w : words)
-        pelorin::AddWordToDictionary(dict, w);
+    pelorin::AddWordsResult added;
+    try {
+        added = pelorin::AddWordsToDictionary(dict, words);
+    } catch (const pelorin::InOutError &e) {
+        return fail(o.dict, e, kNothingAdded);
+    }
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (!added.added[i])
+            std::fprintf(stderr,
+                         "pelorin-cli: слово «%s» уже есть в словаре или названо раньше, "
+                         "пропущено\n",
+                         o.words[i].c_str());
     return 0;
 }
 

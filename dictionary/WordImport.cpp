@@ -130,88 +130,96 @@ bool IsMostlyNotWords(const WordListText &list) {
     return list.wordsOfLetters * 2 < lines;
 }
 
-AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::string> &words) {
-    AddWordsResult result;
-    for (const std::string &w : words)
-        if (textfile::holdsControlCharacter(w))
-            throw InOutError::notAWord();
-    // As every writer of the two files: under the lock, from the files as they are now.
-    const textfile::WriteLock lock(dict.wordsFile);
-    RefreshDictionaryIfChanged(dict);
-    result.added.assign(words.size(), false);
+namespace {
 
-    // The words in the locale order by their sort keys; of words that compare equal the
-    // first given is the one that may go in.
-    std::vector<std::string> upper(words.size()), keys(words.size());
+// The words to add, upper-cased, with their sort keys, and of the words that compare equal
+// the first given: `unique` holds their indices in ascending key order.
+struct WordsToAdd {
+    std::vector<std::string> upper, keys;
+    std::vector<std::size_t> unique;
+    std::size_t repeated = 0; // words that compare equal to one given before
+};
+
+WordsToAdd prepare(const std::vector<std::string> &words) {
+    WordsToAdd w;
+    w.upper.resize(words.size());
+    w.keys.resize(words.size());
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i].empty())
             continue;
-        upper[i] = charcase::toUpper(words[i]);
-        keys[i] = locale::sortKey(upper[i]);
+        w.upper[i] = charcase::toUpper(words[i]);
+        w.keys[i] = locale::sortKey(w.upper[i]);
         order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(),
-                     [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    std::vector<std::size_t> unique; // ascending keys, one word per key
+                     [&w](std::size_t a, std::size_t b) { return w.keys[a] < w.keys[b]; });
     for (std::size_t i : order) {
-        if (!unique.empty() && keys[unique.back()] == keys[i])
-            ++result.duplicates;
+        if (!w.unique.empty() && w.keys[w.unique.back()] == w.keys[i])
+            ++w.repeated;
         else
-            unique.push_back(i);
+            w.unique.push_back(i);
+    }
+    return w;
+}
+
+// Per word: the slot it goes before (`end` for after the last entry), and whether an entry
+// of the list compares equal to it.
+struct Places {
+    std::vector<std::size_t> slot;
+    std::vector<bool> present;
+};
+
+// One walk over the list: an entry equal to a word makes it present, and the first entry
+// greater than the smallest word not yet placed is that word's place. The words are placed
+// in ascending order, so every entry before the place of one is at most the next one: the
+// places rise with the words, as one insertion after another would make them.
+//
+// For a few words (pelorin-cli's add) one walk per word with the comparison to that word is
+// far cheaper than a sort key of every entry, and finds the same: an entry greater than a
+// word is greater than every smaller word too, so each word's first greater entry is where
+// the walk above places it.
+Places placeWords(const WordList &list, std::size_t end, const WordsToAdd &w) {
+    Places p{std::vector<std::size_t>(w.upper.size(), end), std::vector<bool>(w.upper.size())};
+    constexpr std::size_t kFewWords = 8;
+    if (w.unique.size() <= kFewWords) {
+        for (const std::size_t i : w.unique) {
+            const WordPlace place = PlaceOfWord(list, end, w.upper[i]);
+            p.slot[i] = place.slot;
+            p.present[i] = place.present;
+        }
+        return p;
     }
     std::unordered_map<std::string_view, std::size_t> byKey;
-    for (std::size_t i : unique)
-        byKey.emplace(keys[i], i);
-
-    // One walk over the list: an entry equal to a word makes it a duplicate, and the first
-    // entry greater than the smallest word not yet placed is that word's place. The words
-    // are placed in ascending order, so every entry before the place of one is at most the
-    // next one: the places rise with the words, as one insertion after another would make
-    // them.
-    // The empty spare slot at the end is left out of the new list, as AddWordToDictionary
-    // leaves it out.
-    WordList &list = dict.DictWords;
-    const std::size_t end =
-        list.size() > 1 && list.isEmpty(list.size() - 1) ? list.size() - 1 : list.size();
-    std::vector<std::size_t> place(words.size(), end);
-    std::vector<bool> duplicate(words.size(), false);
-    std::size_t next = 0; // in `unique`
-    for (std::size_t j = 1; j < end && !unique.empty(); ++j) {
+    for (std::size_t i : w.unique)
+        byKey.emplace(w.keys[i], i);
+    std::size_t next = 0; // in w.unique
+    for (std::size_t j = 1; j < end && !w.unique.empty(); ++j) {
         if (list.isEmpty(j))
             continue; // an empty entry never compares greater, nor equal to a word
         const std::string key = locale::sortKey(list[j]);
         if (const auto hit = byKey.find(key); hit != byKey.end())
-            duplicate[hit->second] = true;
-        while (next < unique.size() && key > keys[unique[next]])
-            place[unique[next++]] = j;
+            p.present[hit->second] = true;
+        while (next < w.unique.size() && key > w.keys[w.unique[next]])
+            p.slot[w.unique[next++]] = j;
     }
+    return p;
+}
 
-    // The new list: the old entries in their order, each preceded by the words placed
-    // before it, then the words placed at the end.
-    std::vector<std::size_t> going;
-    for (std::size_t i : unique) {
-        if (duplicate[i]) {
-            ++result.duplicates;
-            continue;
-        }
-        going.push_back(i);
-        result.added[i] = true;
-    }
-    result.addedCount = going.size();
-    if (going.empty())
-        return result;
+// The new list: the old entries up to `end` in their order, each preceded by the words of
+// `going` placed before it, then the words placed at the end.
+WordList withWords(const WordList &list, std::size_t end, const std::vector<std::size_t> &going,
+                   const Places &places, const WordsToAdd &w) {
     std::string bytes = list.bytes();
     std::vector<WordList::Span> spans;
     spans.reserve(end + going.size());
     spans.push_back(WordList::Span{}); // slot 0
     std::size_t g = 0;
     auto placeWordsBefore = [&](std::size_t j) {
-        for (; g < going.size() && place[going[g]] == j; ++g) {
-            const std::string &w = upper[going[g]];
-            spans.push_back(WordList::Span{static_cast<std::uint32_t>(bytes.size()),
-                                           static_cast<std::uint32_t>(w.size())});
-            bytes += w;
+        for (; g < going.size() && places.slot[going[g]] == j; ++g) {
+            const std::string &word = w.upper[going[g]];
+            spans.push_back(WordList::spanOf(bytes.size(), word.size()));
+            bytes += word;
         }
     };
     for (std::size_t j = 1; j < end; ++j) {
@@ -219,14 +227,57 @@ AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::str
         spans.push_back(list.spans()[j]);
     }
     placeWordsBefore(end);
-    list.assign(std::move(bytes), std::move(spans));
-    dict.DictLineCount = list.highestIndex();
+    WordList out;
+    out.assign(std::move(bytes), std::move(spans));
+    return out;
+}
 
-    std::string added;
+} // namespace
+
+AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::string> &words) {
+    for (const std::string &w : words)
+        if (textfile::holdsControlCharacter(w))
+            throw InOutError::notAWord();
+    // As every writer of the two files: under the lock, from the files as they are now.
+    DictionaryChange change(dict);
+    const Dictionary &now = change.now();
+
+    AddWordsResult result;
+    result.added.assign(words.size(), false);
+    const WordsToAdd w = prepare(words);
+    result.duplicates = w.repeated;
+    // The empty spare slot at the end is left out of the new list, as AddWordToDictionary
+    // leaves it out.
+    const WordList &list = now.DictWords;
+    const std::size_t end = EndWithoutSpare(list);
+    const Places places = placeWords(list, end, w);
+    std::vector<std::size_t> going;
+    for (std::size_t i : w.unique) {
+        if (places.present[i]) {
+            ++result.duplicates;
+            continue;
+        }
+        going.push_back(i);
+        result.added[i] = true;
+    }
+    result.addedCount = going.size();
+    if (going.empty()) {
+        change.adoptInto(dict);
+        return result;
+    }
+
+    WordList changed = withWords(list, end, going, places, w);
+    std::string added = change.files().readSend();
     for (std::size_t i = 0; i < words.size(); ++i)
         if (result.added[i])
-            added += upper[i] + "\r\n";
-    WriteDictionaryFiles(dict, lock, added);
+            added += w.upper[i] + "\r\n";
+    change.files().write(DictionaryFileBytes(changed, changed.size(), 0, {}, now.wordsRest), added);
+
+    // Both files hold the words: now the list may.
+    change.adoptInto(dict);
+    dict.DictWords = std::move(changed);
+    dict.DictLineCount = dict.DictWords.highestIndex();
+    dict.wordsStamp = textfile::stampOf(dict.wordsFile);
     return result;
 }
 

@@ -71,8 +71,8 @@ struct AddWordsResult {
 // Then the dictionary file is rewritten once and the added words are appended to the file
 // of added words in the order given. When no word is added nothing is written.
 //
-// Like AddWordToDictionary: a write error is raised after the list has changed, and an
-// error on the file of added words after the dictionary file has been rewritten.
+// Like AddWordToDictionary, one change of the DictionaryStore: every word goes into both
+// files, or, when the lock, a read or a write fails, none does (and the list is as it was).
 AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::string> &words);
 
 } // namespace pelorin

@@ -4,6 +4,7 @@
 #include "platform/Memory.h"
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 namespace pelorin {
@@ -56,11 +57,12 @@ WordList &WordList::operator=(const WordList &other) {
 WordList::Span WordList::store(std::string_view word) {
     if (word.empty())
         return Span{};
-    if (m_bytes.size() + word.size() > UINT32_MAX)
-        throw std::length_error("word list larger than 4 GiB");
-    Span s{static_cast<std::uint32_t>(m_bytes.size()), static_cast<std::uint32_t>(word.size())};
+    const Span s = spanOf(m_bytes.size(), word.size());
     // `word` may point into m_bytes itself; append copies before any reallocation frees it.
-    if (word.data() >= m_bytes.data() && word.data() < m_bytes.data() + m_bytes.size()) {
+    // std::less orders any two pointers, also those into different objects, where < need not.
+    const std::less<const char *> before;
+    if (!before(word.data(), m_bytes.data()) &&
+        before(word.data(), m_bytes.data() + m_bytes.size())) {
         const std::string copy(word);
         m_bytes.append(copy);
     } else {
@@ -106,7 +108,16 @@ void WordList::clear() {
     changed();
 }
 
+WordList::Span WordList::spanOf(std::size_t offset, std::size_t length) {
+    if (offset > UINT32_MAX || length > UINT32_MAX - offset)
+        throw std::length_error("word list larger than 4 GiB");
+    return Span{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)};
+}
+
 void WordList::assign(std::string bytes, std::vector<Span> spans) {
+    for (const Span &s : spans)
+        if (s.offset > bytes.size() || s.length > bytes.size() - s.offset)
+            throw std::out_of_range("word list span outside its bytes");
     m_bytes = std::move(bytes);
     m_spans = std::move(spans);
     changed();

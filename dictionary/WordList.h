@@ -58,12 +58,16 @@ public:
     void clear();
 
     // Replaces the whole list: the buffer is adopted and each slot refers into it by
-    // (offset, length).
+    // (offset, length). A span that reaches past the buffer is refused with
+    // std::out_of_range, and the list is left as it was.
     struct Span {
         std::uint32_t offset = 0;
         std::uint32_t length = 0;
     };
     void assign(std::string bytes, std::vector<Span> spans);
+    // The span of `length` bytes at `offset`; std::length_error when either end lies past
+    // the 4 GiB that 32-bit offsets address (the limit every change of a list keeps).
+    static Span spanOf(std::size_t offset, std::size_t length);
     void reserve(std::size_t slotCount, std::size_t bytes);
 
     const std::string &bytes() const noexcept { return m_bytes; }

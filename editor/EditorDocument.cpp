@@ -1,5 +1,6 @@
 #include "editor/EditorDocument.h"
 
+#include "dictionary/DictionaryStore.h"
 #include "platform/CharCase.h"
 #include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
@@ -153,24 +154,64 @@ std::vector<std::string> mergedWords(std::vector<std::string> current,
     return out;
 }
 
+namespace {
+
+// A file as the editor reads it: its lines up to the editor's end of text, and what follows.
+struct ListFileText {
+    std::vector<std::string> lines;
+    std::string rest;
+};
+
+ListFileText splitListFile(std::string_view bytes) {
+    const ReadableText readable = listText(bytes);
+    return {textfile::splitList(readable.text), std::string(readable.rest)};
+}
+
+// Reads one of the editor's files; fails with "Не могу открыть файл %s".
+template <typename Read> ListFileText readListFile(Read &&read, std::string_view name) {
+    try {
+        return splitListFile(read());
+    } catch (const InOutError &e) {
+        throw InOutError::cannotOpen(std::string(name), e.cause());
+    }
+}
+
+std::string listFileBytes(const std::vector<std::string> &lines, std::string_view rest) {
+    std::vector<std::string_view> views(lines.begin(), lines.end());
+    std::string bytes = textfile::joinLines(views);
+    bytes.append(rest);
+    return bytes;
+}
+
+DictionaryStore editorStore() {
+    return DictionaryStore(std::string(kWordsFileName), std::string(kNewWordsFileName));
+}
+
+} // namespace
+
 void EditorDocument::open() {
+    const std::string wordsName(kWordsFileName);
+    const std::string newWordsName(kNewWordsFileName);
     // Taken before the reads: a change during a read makes a stamp older than the list,
     // never newer, so the save reads the file again rather than miss the change.
-    const textfile::FileStamp wordsStamp = textfile::stampOf(std::string(kWordsFileName));
-    const textfile::FileStamp newWordsStamp = textfile::stampOf(std::string(kNewWordsFileName));
+    const textfile::FileStamp wordsStamp = textfile::stampOf(wordsName);
+    const textfile::FileStamp newWordsStamp = textfile::stampOf(newWordsName);
     // Both files are read before anything changes, so a failure leaves no half-made lists.
-    std::vector<std::string> words = textfile::readList(std::string(kWordsFileName));
-    std::vector<std::string> newWords = textfile::readList(std::string(kNewWordsFileName));
+    ListFileText words = readListFile([&] { return textfile::readBytes(wordsName); }, wordsName);
+    ListFileText newWords =
+        readListFile([&] { return textfile::readBytes(newWordsName); }, newWordsName);
     // A file not in the locale order is shown sorted: the grid's rows and the list's
     // entries then always hold the same words, so add and delete address the same word in
     // both.
-    sortInLocaleOrder(words);
-    newWords = sortedWithoutDuplicates(std::move(newWords));
+    sortInLocaleOrder(words.lines);
+    newWords.lines = sortedWithoutDuplicates(std::move(newWords.lines));
 
     if (m_observer)
         m_observer->wordsAboutToBeReset();
-    m_words = std::move(words);
-    m_newWords = std::move(newWords);
+    m_words = std::move(words.lines);
+    m_newWords = std::move(newWords.lines);
+    m_wordsRest = std::move(words.rest);
+    m_newWordsRest = std::move(newWords.rest);
     m_wordsStamp = wordsStamp;
     m_newWordsStamp = newWordsStamp;
     m_wordChanges.clear();
@@ -249,6 +290,9 @@ void EditorDocument::insertWord(std::size_t at, std::string_view word) {
 std::optional<std::size_t> EditorDocument::takeAddedWord(std::string_view word) {
     if (!m_open || word.empty() || textfile::holdsControlCharacter(word))
         return std::nullopt;
+    // A word the list holds already (an unsaved add of the editor's, say) is shown once.
+    if (const std::optional<std::size_t> held = find(word))
+        return held;
     const std::size_t at = upperBound(m_words, word);
     insertWord(at, word);
     return at;
@@ -281,39 +325,54 @@ void EditorDocument::save() {
         return;
     const std::string wordsName(kWordsFileName);
     const std::string newWordsName(kNewWordsFileName);
-    std::optional<textfile::WriteLock> lock;
+    const DictionaryStore store = editorStore();
+    std::optional<DictionaryStore::Change> change;
     try {
-        lock.emplace(wordsName);
+        change.emplace(store);
     } catch (const InOutError &e) {
         if (e.code() == InOutError::kLockViolation)
             throw;
         // A folder where the lock file cannot be made cannot take the new file either.
-        throw InOutError::cannotCreate(wordsName);
+        throw InOutError::cannotCreate(wordsName, e.cause());
     }
 
-    lock->removeStaleTemporaries({wordsName, newWordsName});
-
-    // A file that is gone has nothing to keep: the editor's list takes its place.
-    if (const auto stamp = textfile::stampOf(wordsName); stamp != m_wordsStamp && stamp.exists()) {
-        std::vector<std::string> merged = mergedWords(textfile::readList(wordsName), m_wordChanges);
-        if (merged != m_words)
-            resetWords(std::move(merged));
-        // The editor's changes stay recorded until the file holds them.
-        m_wordsStamp = stamp;
+    // A file that another writer changed since it was read: "words.txt" gets what the other
+    // writer left in it with this editor's own adds and deletes applied, "send.txt" what
+    // stands in it now with the words added here. A file that is gone has nothing to keep.
+    std::vector<std::string> words = m_words;
+    std::string wordsRest = m_wordsRest;
+    const textfile::FileStamp wordsStamp = change->wordsStamp();
+    if (wordsStamp != m_wordsStamp && wordsStamp.exists()) {
+        ListFileText now = readListFile([&] { return change->readWords(); }, wordsName);
+        words = mergedWords(std::move(now.lines), m_wordChanges);
+        wordsRest = std::move(now.rest);
     }
-    textfile::writeList(wordsName, m_words);
+    std::vector<std::string> newWords = m_newWords;
+    std::string newWordsRest = m_newWordsRest;
+    const textfile::FileStamp newWordsStamp = change->sendStamp();
+    if (newWordsStamp != m_newWordsStamp && newWordsStamp.exists()) {
+        ListFileText now = readListFile([&] { return change->readSend(); }, newWordsName);
+        now.lines.insert(now.lines.end(), m_addedWords.begin(), m_addedWords.end());
+        newWords = sortedWithoutDuplicates(std::move(now.lines));
+        newWordsRest = std::move(now.rest);
+    }
+
+    try {
+        change->write(listFileBytes(words, wordsRest), listFileBytes(newWords, newWordsRest));
+    } catch (const InOutError &e) {
+        throw InOutError::cannotCreate(e.file() == newWordsName ? newWordsName : wordsName,
+                                       e.cause());
+    }
+
+    // Both files hold the lists: now the lists may take what the files hold.
+    if (words != m_words)
+        resetWords(std::move(words));
+    m_newWords = std::move(newWords);
+    m_wordsRest = std::move(wordsRest);
+    m_newWordsRest = std::move(newWordsRest);
     m_wordsStamp = textfile::stampOf(wordsName);
-    m_wordChanges.clear();
-
-    if (const auto stamp = textfile::stampOf(newWordsName);
-        stamp != m_newWordsStamp && stamp.exists()) {
-        std::vector<std::string> lines = textfile::readList(newWordsName);
-        lines.insert(lines.end(), m_addedWords.begin(), m_addedWords.end());
-        m_newWords = sortedWithoutDuplicates(std::move(lines));
-        m_newWordsStamp = stamp;
-    }
-    textfile::writeList(newWordsName, m_newWords);
     m_newWordsStamp = textfile::stampOf(newWordsName);
+    m_wordChanges.clear();
     m_addedWords.clear();
     m_unsaved = false;
 }

@@ -83,8 +83,10 @@ public:
 
     // Creates both lists from the two files in the current directory: EditorWords holds
     // every line of "words.txt" (blank and duplicate lines included), sorted in the locale
-    // order; EditorNewWords the lines of "send.txt", sorted, each once. No unsaved changes
-    // afterwards. Fails with InOutError ("Не могу открыть файл %s") when a file cannot be
+    // order; EditorNewWords the lines of "send.txt", sorted, each once. A file's lines end
+    // at its first byte 0 or 26 (the dictionary's reader stops at a byte 26 too, so the
+    // editor never sorts what that reader does not see in among the words). No unsaved
+    // changes afterwards. Fails with InOutError ("Не могу открыть файл %s") when a file cannot be
     // read; the document is then closed.
     void open();
     // Frees both lists; whatever was not saved is lost.
@@ -111,9 +113,11 @@ public:
     // A word that another writer of the program (the game) has just put into both files:
     // it goes into EditorWords after the entries that compare equal to it, as the
     // dictionary's insertion places it in the file, and into EditorNewWords unless an equal
-    // entry is there already. It is not an unsaved change of the editor's. Returns its index
-    // in EditorWords; nothing while the document is closed or for a word the files cannot
-    // hold.
+    // entry is there already. It is not an unsaved change of the editor's. A word that
+    // EditorWords holds already (an entry that compares equal, such as the editor's own
+    // unsaved add of it) is not inserted again: its first equal entry's index is returned.
+    // Returns its index in EditorWords; nothing while the document is closed or for a word
+    // the files cannot hold.
     std::optional<std::size_t> takeAddedWord(std::string_view word);
 
     // Deletes entry `index` of EditorWords; EditorNewWords does not change, so a word added
@@ -125,19 +129,20 @@ public:
     // text finds the first empty entry. Nothing when there is none or the document is closed.
     std::optional<std::size_t> find(std::string_view text) const;
 
-    // Writes EditorWords to "words.txt", then EditorNewWords to "send.txt", each whole and
-    // atomically, every line ended by CR LF. Fails with InOutError ("Не могу создать файл %s")
-    // and then still has unsaved changes; when "send.txt" fails, "words.txt" has already been
-    // written. Does nothing while the document is closed, so no file is ever emptied by a
-    // document that was not read.
+    // Writes EditorWords to "words.txt" and EditorNewWords to "send.txt", every line ended by
+    // CR LF, as one change of the DictionaryStore: both files or neither. What the editor's
+    // reader stopped before (a byte 0 or 26 and all after it) follows the lines unchanged.
+    // Fails with InOutError ("Не могу создать файл %s", naming the file that failed) and
+    // then still has unsaved changes, and neither file has changed. Does nothing while the
+    // document is closed, so no file is ever emptied by a document that was not read.
     //
     // Other writers may have changed the files since they were read. The save holds the
-    // folder's textfile::WriteLock, and a file that is no longer the one read is read again:
+    // store's lock, and a file that is no longer the one read is read again:
     // "words.txt" then gets what another writer left in it with the editor's own adds and
     // deletes since it was read applied (mergedWords), "send.txt" what stands in it now with
     // the words added in the editor; both lists then hold the result (the observer hears of
-    // a reset). Fails with InOutError::busy() when another writer keeps the lock; a file
-    // that cannot be read again fails with "Не могу открыть файл %s".
+    // a reset), once both files hold them. Fails with InOutError::busy() when another writer
+    // keeps the lock; a file that cannot be read again fails with "Не могу открыть файл %s".
     void save();
 
     // An add or a delete since the last open or save.
@@ -149,6 +154,10 @@ private:
 
     std::vector<std::string> m_words;
     std::vector<std::string> m_newWords;
+    // What the editor's reader did not read of each file (from its first byte 0 or 26 on,
+    // listText): a save writes it back after the lines.
+    std::string m_wordsRest;
+    std::string m_newWordsRest;
     // The two files as they were when read or last written.
     textfile::FileStamp m_wordsStamp;
     textfile::FileStamp m_newWordsStamp;

@@ -275,13 +275,18 @@ void TSlovarFrm::SaveButtonClick() {
     const int row = currentRow();
     const std::string current(row < 0 ? std::string_view()
                                       : doc.word(static_cast<std::size_t>(row)));
-    {
-        // The lists come back anew when another writer changed the files; the grid then
-        // stays on the word it was on. Also when the save fails after that.
-        const FollowWord follow(*this, current, row);
+    // The lists come back anew when another writer changed the files; the grid then stays
+    // on the word it was on, also when the save fails. The grid is put right outside the
+    // unwinding of a failed save, so that an error there reports rather than ends the
+    // program.
+    try {
         const ChangeScope changing(m_changing);
         doc.save();
+    } catch (...) {
+        followWord(current, row);
+        throw;
     }
+    followWord(current, row);
     SaveButton->setEnabled(false);
     Q_EMIT saved();
 }
@@ -299,27 +304,24 @@ void TSlovarFrm::takeAddedWord(std::string_view word) {
     showWordCount();
 }
 
-TSlovarFrm::FollowWord::FollowWord(TSlovarFrm &window, std::string word, int row)
-    : m_window(window), m_word(std::move(word)), m_row(row) {}
-
 // A reset of the grid's model leaves no current cell: that is the sign that the lists were
 // read again.
-TSlovarFrm::FollowWord::~FollowWord() {
-    m_window.showWordCount();
-    if (m_row < 0 || m_window.currentRow() >= 0)
+void TSlovarFrm::followWord(const std::string &word, int oldRow) {
+    showWordCount();
+    if (oldRow < 0 || currentRow() >= 0)
         return;
-    const EditorDocument &doc = m_window.m_grid->document();
-    int row = std::min(m_row, m_window.m_grid->rowCount() - 1);
-    if (const auto at = doc.find(m_word)) {
+    const EditorDocument &doc = m_grid->document();
+    int row = std::min(oldRow, m_grid->rowCount() - 1);
+    if (const auto at = doc.find(word)) {
         // The first of the entries that compare equal; the word itself is among them.
         std::size_t i = *at;
-        while (i < doc.count() && doc.word(i) != m_word &&
-               pelorin::locale::CompareStringA(doc.word(i), m_word) == 0)
+        while (i < doc.count() && doc.word(i) != word &&
+               pelorin::locale::CompareStringA(doc.word(i), word) == 0)
             ++i;
-        row = static_cast<int>(i < doc.count() && doc.word(i) == m_word ? i : *at);
+        row = static_cast<int>(i < doc.count() && doc.word(i) == word ? i : *at);
     }
-    m_window.makeCurrent(row);
-    m_window.showCurrentWord();
+    makeCurrent(row);
+    showCurrentWord();
 }
 
 void TSlovarFrm::GridSelectCell(int, int ARow) {

@@ -93,21 +93,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // For its lifetime, notes the current word; afterwards, when the lists have been read
-    // anew (the grid then has no current cell), makes that word current again, or the row
-    // of the same index when the word has gone.
-    class FollowWord {
-    public:
-        FollowWord(TSlovarFrm &window, std::string word, int row);
-        ~FollowWord();
-        FollowWord(const FollowWord &) = delete;
-        FollowWord &operator=(const FollowWord &) = delete;
-
-    private:
-        TSlovarFrm &m_window;
-        std::string m_word;
-        int m_row;
-    };
+    // After a save: when the lists have been read anew (the grid then has no current cell),
+    // makes `word`, current before the save at `row`, current again, or the row of the same
+    // index when the word has gone.
+    void followWord(const std::string &word, int row);
 
     void buildControls();
     void connectHandlers();

@@ -111,8 +111,8 @@ void TForm1::GameBtnClick() {
             break;
         // The word goes into the dictionary. A failure to write the files ends the turn
         // here: nothing recorded or scored.
-        Game.confirmUnknownWord();
-        Q_EMIT wordAddedToDictionary(turn.word);
+        if (Game.confirmUnknownWord())
+            Q_EMIT wordAddedToDictionary(turn.word);
         [[fallthrough]];
     case TurnOutcome::Accepted:
         showAcceptedWordAndAnswer(word);

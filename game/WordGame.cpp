@@ -66,19 +66,28 @@ PlayerTurn WordGame::playerWord(std::string_view typed) {
         turn.outcome = TurnOutcome::Accepted;
         return turn;
     }
+    // No candidate, but the dictionary file may hold it since the game started (another
+    // writer added it): then it is a known word, accepted without a question.
+    if (DictionaryHoldsWord(m_dict, turn.word)) {
+        dropOtherSpellings(turn.word);
+        record(turn.word);
+        turn.outcome = TurnOutcome::Accepted;
+        return turn;
+    }
     // A buildable word is never empty, so an empty m_unknownWord means none is waiting.
     m_unknownWord = turn.word;
     turn.outcome = TurnOutcome::Unknown;
     return turn;
 }
 
-void WordGame::confirmUnknownWord() {
+bool WordGame::confirmUnknownWord() {
     if (m_unknownWord.empty())
-        return;
+        return false;
     const std::string word = std::move(m_unknownWord);
     m_unknownWord.clear();
-    AddWordToDictionary(m_dict, word);
+    const bool added = AddWordToDictionary(m_dict, word);
     record(word);
+    return added;
 }
 
 std::optional<std::string> WordGame::computerAnswer(GameLevel level) {

@@ -65,14 +65,18 @@ public:
     // Tests the player's word, upper-cased: can it be built from the source word, has it
     // been used, is it a candidate. Only an accepted word changes the state: its lowest
     // candidate slot is emptied, it is appended to UsedWords and its length goes to
-    // PlayerScore. An unknown word waits for confirmUnknownWord.
+    // PlayerScore. A word that is no candidate but that the dictionary file holds by now
+    // (DictionaryHoldsWord: another writer added it during the game) is accepted too. An
+    // unknown word waits for confirmUnknownWord.
     PlayerTurn playerWord(std::string_view typed);
 
     // The player confirms the unknown word of the last turn: AddWordToDictionary adds it to
     // the dictionary and its files, then the word is recorded and scored as an accepted
-    // word. Does nothing unless the last turn's outcome was Unknown. A file that cannot be
-    // written throws InOutError, and the word is neither recorded nor scored.
-    void confirmUnknownWord();
+    // word. Returns whether the files gained it: false when they held it already by then
+    // (the word still counts, as a known word), or when the last turn's outcome was not
+    // Unknown (nothing happens then). A file that cannot be written throws InOutError, and
+    // the word is neither recorded nor scored.
+    bool confirmUnknownWord();
 
     // The computer's answer to the word just recorded, at `level` (ChooseComputerWord): the
     // word, appended to UsedWords and scored; or no word when none is left at that level,

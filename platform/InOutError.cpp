@@ -1,11 +1,14 @@
 #include "platform/InOutError.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace pelorin {
 namespace {
 
-// The Windows error numbers that the run-time reports for the usual POSIX causes.
+// The run-time's error number for a POSIX cause: the Windows error of the same cause, the
+// run-time's own number where it has one (a full disk), and a number of its own for every
+// cause Windows has no error for, so that no cause reads as another one's number.
 int windowsCode(int err) {
     switch (err) {
     case ENOENT:
@@ -17,48 +20,149 @@ int windowsCode(int err) {
         return InOutError::kTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
-    case ETXTBSY:
         return InOutError::kAccessDenied;
+    case EBADF:
+        return 6; // ERROR_INVALID_HANDLE
+    case ENOMEM:
+        return 8; // ERROR_NOT_ENOUGH_MEMORY
+    case EXDEV:
+        return 17; // ERROR_NOT_SAME_DEVICE
+    case EROFS:
+        return 19; // ERROR_WRITE_PROTECT
+    case ETXTBSY:
+        return 32; // ERROR_SHARING_VIOLATION
+    case EWOULDBLOCK:
+        return InOutError::kLockViolation;
+    case ENOTSUP:
+    case ENOSYS:
+        return 50; // ERROR_NOT_SUPPORTED
+    case ENXIO:
+    case ENODEV:
+        return 55; // ERROR_DEV_NOT_EXIST
+    case EEXIST:
+        return 80; // ERROR_FILE_EXISTS
+    case EINVAL:
+        return 87; // ERROR_INVALID_PARAMETER
     case ENOSPC:
     case EDQUOT:
         return InOutError::kDiskFull;
+    case ENOTEMPTY:
+        return 145; // ERROR_DIR_NOT_EMPTY
+    case EBUSY:
+        return 170; // ERROR_BUSY
     case ENAMETOOLONG:
         return InOutError::kFileNameTooLong;
     case EFBIG:
         return InOutError::kFileTooLarge;
+    case EIO:
+        return 1117; // ERROR_IO_DEVICE
+    case EMLINK:
+        return 1142; // ERROR_TOO_MANY_LINKS
+    case ELOOP:
+        return 1921; // ERROR_CANT_RESOLVE_FILENAME
     default:
-        return err;
+        return InOutError::kSystemErrorBase + err;
+    }
+}
+
+const char *causeText(int err) {
+    switch (err) {
+    case ENOENT:
+        return "файл не найден";
+    case ENOTDIR:
+        return "часть пути - не папка";
+    case EMFILE:
+    case ENFILE:
+        return "открыто слишком много файлов";
+    case EACCES:
+    case EPERM:
+        return "в доступе к файлу отказано";
+    case EISDIR:
+        return "это папка, а не файл";
+    case EROFS:
+        return "файловая система доступна только для чтения";
+    case ENOSPC:
+        return "на диске нет места";
+    case EDQUOT:
+        return "исчерпана дисковая квота";
+    case EIO:
+        return "ошибка ввода-вывода устройства";
+    case EFBIG:
+        return "файл слишком велик";
+    case ENAMETOOLONG:
+        return "слишком длинное имя файла";
+    case ELOOP:
+        return "слишком много символических ссылок";
+    case ENXIO:
+    case ENODEV:
+        return "нет такого устройства";
+    case EBUSY:
+        return "файл занят";
+    case ENOMEM:
+        return "не хватает памяти";
+    default:
+        return nullptr;
     }
 }
 
 } // namespace
 
+InOutError InOutError::about(const std::filesystem::path &file) const {
+    InOutError e = *this;
+    e.m_file = file;
+    return e;
+}
+
+std::string InOutError::causeInWords() const {
+    // A file named without its cause: the cause as the run-time says it.
+    if (m_code == 0 && m_cause != 0)
+        return fromErrno(m_cause).causeInWords();
+    // The run-time's own texts say the cause already; a bare number gets its words.
+    if (m_cause == 0 || m_code == kFileNotFound || m_code == kAccessDenied || m_code == kDiskFull ||
+        m_code == kFileTooLarge)
+        return what();
+    const char *text = causeText(m_cause);
+    return std::string(what()) + " (" + (text ? text : std::strerror(m_cause)) + ")";
+}
+
 InOutError InOutError::fromErrno(int err) {
     const int code = windowsCode(err);
-    switch (code) {
-    case kFileNotFound:
-        return InOutError("Файл не найден", code);
-    case kAccessDenied:
-        return InOutError("В доступе к файлу отказано", code);
-    case kFileTooLarge:
-        return InOutError("Файл слишком велик", code);
-    default:
-        return InOutError("Ошибка ввода/вывода " + std::to_string(code), code);
-    }
+    InOutError e = [&] {
+        switch (code) {
+        case kFileNotFound:
+            return InOutError("Файл не найден", code);
+        case kAccessDenied:
+            return InOutError("В доступе к файлу отказано", code);
+        case kDiskFull:
+            return InOutError("Диск заполнен", code);
+        case kFileTooLarge:
+            return InOutError("Файл слишком велик", code);
+        default:
+            return InOutError("Ошибка ввода/вывода " + std::to_string(code), code);
+        }
+    }();
+    e.m_cause = err;
+    return e;
 }
 
-InOutError InOutError::cannotOpen(const std::filesystem::path &file) {
-    return InOutError("Не могу открыть файл " + file.string(), 0);
+InOutError InOutError::named(std::string message, const std::filesystem::path &file, int cause) {
+    InOutError e(std::move(message) + file.string(), 0);
+    e.m_file = file;
+    e.m_cause = cause;
+    return e;
 }
 
-InOutError InOutError::cannotCreate(const std::filesystem::path &file) {
-    return InOutError("Не могу создать файл " + file.string(), 0);
+InOutError InOutError::cannotOpen(const std::filesystem::path &file, int cause) {
+    return named("Не могу открыть файл ", file, cause);
 }
 
-InOutError InOutError::cannotWrite(const std::filesystem::path &file) {
-    return InOutError("Не могу записать в " + file.string(), 0);
+InOutError InOutError::cannotCreate(const std::filesystem::path &file, int cause) {
+    return named("Не могу создать файл ", file, cause);
+}
+
+InOutError InOutError::cannotWrite(const std::filesystem::path &file, int cause) {
+    return named("Не могу записать в ", file, cause);
 }
 
 InOutError InOutError::busy() {

@@ -1,20 +1,15 @@
 #include "platform/TextFile.h"
 
+#include "platform/FileSteps.h"
 #include "platform/InOutError.h"
 #include "platform/Memory.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unicode/unistr.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -30,10 +25,17 @@ icu::UnicodeString folded(const std::string &utf8) {
 // Opens a file for reading as every reader here does: without blocking (a FIFO would wait
 // in open() for a writer), and only a regular file no larger than kMaxFileBytes. Returns
 // the descriptor, or -1 with `err` set to an errno value; `size` receives the file's size.
-int openRegular(const fs::path &path, int &err, std::uint64_t &size) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+//
+// The path is the real file (detail::followLinks), opened without following a link, so that
+// a link put in its place since then is not followed either. A socket or a device without a
+// driver (ENXIO) is no text file, like a folder.
+int openRegular(const fs::path &name, int &err, std::uint64_t &size) {
+    const fs::path path = detail::followLinks(name, err);
+    if (err)
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        err = errno;
+        err = errno == ENXIO || errno == ELOOP ? EACCES : errno;
         return -1;
     }
     struct stat st {};
@@ -52,109 +54,26 @@ int openRegular(const fs::path &path, int &err, std::uint64_t &size) {
     return -1;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The file that a write of `requested` replaces: the existing file of that name (without
-// regard to case), or the file a symbolic link of that name points to.
-fs::path writeTarget(const fs::path &requested) {
-    fs::path target = resolve(requested);
-    std::error_code ec;
-    if (fs::is_symlink(target, ec))
-        target = fs::weakly_canonical(target, ec);
-    return target;
-}
-
-fs::path folderOf(const fs::path &file) {
-    fs::path dir = file.parent_path();
-    return dir.empty() ? fs::path(".") : dir;
-}
-
-// The hidden name of the temporaries of `file`, without the six characters mkstemp adds.
-std::string temporaryPrefix(const fs::path &file) {
-    // Built step by step: GCC 12 at -O3 misreads `"." + std::string` as an overlapping copy
-    // (-Wrestrict).
-    std::string hidden = ".";
-    hidden += file.filename().string();
-    hidden += ".";
-    return hidden;
-}
-
-// Makes a rename in `dir` durable; returns 0 or an errno value. A folder that cannot be
-// opened for reading, or a file system that cannot flush folders, is left as it is: the
-// rename has happened, and there is nothing more a writer can do.
-int syncFolder(const fs::path &dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    int err = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-        err = errno;
-    ::close(fd);
-    return err;
-}
-
-// Gives the temporary `fd` the mode of the file it replaces (`replaced`), or the mode a new
-// file gets; returns 0 or an errno value. A file system that keeps no modes of its own (FAT,
-// say) refuses the change; that loses nothing when the temporary has the mode already or
-// when no old file's mode is to be kept, and fails the write otherwise, so that a
-// replacement never takes away what the old file allowed.
-int setMode(int fd, const struct stat *replaced) {
-    const mode_t mode = replaced ? (replaced->st_mode & 07777) : [] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
-    }();
-    if (::fchmod(fd, mode) == 0)
-        return 0;
-    const int err = errno;
-    struct stat now {};
-    if (!replaced || (::fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode))
-        return 0;
-    return err;
-}
-
-// Atomic replacement; returns 0 or an errno value. An existing file that its owner may
-// not write is refused, as an in-place rewrite would be.
+// Atomic replacement; returns 0 or an errno value.
 int replaceFile(const fs::path &requested, std::string_view bytes) {
-    const fs::path target = writeTarget(requested);
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
-        if (S_ISDIR(st.st_mode))
-            return EISDIR;
-        if (::access(target.c_str(), W_OK) != 0)
-            return errno;
-    }
-    const fs::path dir = folderOf(target);
-    std::string tmpl = (dir / (temporaryPrefix(target) + "XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return errno;
     int err = 0;
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
-        err = errno;
-    if (!err)
-        err = setMode(fd, exists ? &st : nullptr);
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && ::rename(tmpl.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err) {
-        ::unlink(tmpl.c_str());
+    const fs::path target = detail::followLinks(requested, err);
+    if (err)
+        return err;
+    struct stat st {};
+    bool exists = false;
+    if ((err = detail::checkReplaceable(target, st, exists)))
+        return err;
+    std::string tmp;
+    struct stat made {};
+    if ((err = detail::writeTemporary(target, bytes, exists ? &st : nullptr, tmp, made)))
+        return err;
+    if ((err = detail::injected(faults::Step::Rename, target)) ||
+        (::rename(tmp.c_str(), target.c_str()) != 0 && (err = errno))) {
+        ::unlink(tmp.c_str());
         return err;
     }
-    return syncFolder(dir);
+    return detail::syncFolder(detail::folderOf(target));
 }
 
 } // namespace
@@ -174,11 +93,11 @@ fs::path resolve(const fs::path &name) {
     return name;
 }
 
-ReadableFile::ReadableFile(const fs::path &name) {
+ReadableFile::ReadableFile(const fs::path &name) : m_name(name) {
     int err = 0;
-    m_fd = openRegular(resolve(name), err, m_size);
+    m_fd = openRegular(name, err, m_size);
     if (m_fd < 0)
-        throw InOutError::fromErrno(err);
+        throw InOutError::fromErrno(err, name);
 }
 
 ReadableFile::~ReadableFile() {
@@ -191,11 +110,11 @@ std::size_t ReadableFile::read(char *into, std::size_t room) {
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throw InOutError::fromErrno(errno);
+            throw InOutError::fromErrno(errno, m_name);
         }
         m_total += static_cast<std::uint64_t>(got);
         if (m_total > kMaxFileBytes)
-            throw InOutError::fromErrno(EFBIG);
+            throw InOutError::fromErrno(EFBIG, m_name);
         return static_cast<std::size_t>(got);
     }
 }
@@ -232,7 +151,7 @@ void checkReadable(const fs::path &name) {
 
 void replaceBytes(const fs::path &name, std::string_view bytes) {
     if (const int err = replaceFile(name, bytes))
-        throw InOutError::fromErrno(err);
+        throw InOutError::fromErrno(err, name);
 }
 
 void appendBytes(const fs::path &name, std::string_view bytes) {
@@ -241,97 +160,25 @@ void appendBytes(const fs::path &name, std::string_view bytes) {
     replaceBytes(name, content);
 }
 
+fs::path realFile(const fs::path &name) {
+    int err = 0;
+    fs::path real = detail::followLinks(name, err);
+    if (err)
+        throw InOutError::fromErrno(err, name);
+    return real;
+}
+
 FileStamp stampOf(const fs::path &name) {
+    int err = 0;
+    const fs::path real = detail::followLinks(name, err);
     struct stat st {};
-    if (::stat(resolve(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (err || ::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     constexpr std::int64_t kNs = 1'000'000'000;
     return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
                      static_cast<std::int64_t>(st.st_size),
                      static_cast<std::int64_t>(st.st_mtim.tv_sec) * kNs + st.st_mtim.tv_nsec,
                      static_cast<std::int64_t>(st.st_ctim.tv_sec) * kNs + st.st_ctim.tv_nsec};
-}
-
-namespace {
-
-std::atomic<std::int64_t> lockWaitMs{5000};
-
-// The characters mkstemp puts in place of XXXXXX.
-bool isTemporarySuffix(std::string_view s) {
-    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-           });
-}
-
-} // namespace
-
-WriteLock::WriteLock(const fs::path &name) {
-    const fs::path lockFile = folderOf(name) / ".pelorin.lock";
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw InOutError::fromErrno(errno);
-    const auto deadline = std::chrono::steady_clock::now() + waitLimit();
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            break;
-        const int e = errno;
-        if (e == EINTR)
-            continue;
-        if (e != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd);
-            if (e == EWOULDBLOCK)
-                throw InOutError::busy();
-            throw InOutError::fromErrno(e);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    m_fd = fd;
-}
-
-WriteLock::~WriteLock() {
-    // Closing the only descriptor of the lock file releases the lock.
-    ::close(m_fd);
-}
-
-void WriteLock::removeStaleTemporaries(const fs::path &name) const {
-    removeStaleTemporaries(std::initializer_list<fs::path>{name});
-}
-
-void WriteLock::removeStaleTemporaries(std::initializer_list<fs::path> names) const {
-    // One scan of each folder, however many of the files are in it.
-    std::vector<std::pair<fs::path, std::string>> wanted; // folder, prefix
-    for (const fs::path &name : names) {
-        const fs::path target = writeTarget(name);
-        wanted.emplace_back(folderOf(target), temporaryPrefix(target));
-    }
-    for (std::size_t w = 0; w < wanted.size(); ++w) {
-        const fs::path &folder = wanted[w].first;
-        if (std::any_of(wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(w),
-                        [&](const auto &seen) { return seen.first == folder; }))
-            continue; // scanned already
-        std::error_code ec;
-        fs::directory_iterator it(folder, ec), end;
-        for (; !ec && it != end; it.increment(ec)) {
-            const std::string file = it->path().filename().string();
-            const bool stale = std::any_of(wanted.begin(), wanted.end(), [&](const auto &t) {
-                const std::string &prefix = t.second;
-                return t.first == folder && file.size() == prefix.size() + 6 &&
-                       file.compare(0, prefix.size(), prefix) == 0 &&
-                       isTemporarySuffix(std::string_view(file).substr(prefix.size()));
-            });
-            std::error_code ignored;
-            if (stale && it->symlink_status(ignored).type() == fs::file_type::regular)
-                fs::remove(it->path(), ignored);
-        }
-    }
-}
-
-std::chrono::milliseconds WriteLock::waitLimit() {
-    return std::chrono::milliseconds(lockWaitMs.load());
-}
-
-void WriteLock::setWaitLimit(std::chrono::milliseconds limit) {
-    lockWaitMs.store(limit.count());
 }
 
 } // namespace pelorin::textfile

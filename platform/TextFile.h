@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The program's text files as stored: code page 1251 bytes, read and written whole. What the
 // bytes mean, line by line, is the business of the line rules: the dictionary's
@@ -52,6 +53,7 @@ public:
     std::size_t read(char *into, std::size_t room);
 
 private:
+    std::filesystem::path m_name;
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::uint64_t m_total = 0; // bytes read so far
@@ -72,9 +74,9 @@ void replaceBytes(const std::filesystem::path &name, std::string_view bytes);
 void appendBytes(const std::filesystem::path &name, std::string_view bytes);
 
 // --- Writers of the dictionary's files, which several writers change: the game, the editor,
-// another copy of the program, pelorin-cli. Each such read-modify-write holds the folder's
-// WriteLock, starts from the file as it is now (re-read when its stamp differs from the one
-// taken when it was read) and applies only its own change. ---
+// another copy of the program, pelorin-cli. Each such read-modify-write holds the WriteLock
+// of the files, starts from the files as they are now (re-read when a stamp differs from the
+// one taken when it was read) and applies only its own change. ---
 
 // What identifies the state of a file: which file it is (device, inode), its size and its
 // modification and change times. Every replacement gives a new file, and every change in
@@ -93,15 +95,34 @@ struct FileStamp {
 // keep and gives the stamp of no file, as does a file that cannot be examined.
 FileStamp stampOf(const std::filesystem::path &name);
 
+// The file that name stands for: the existing file of that name without regard to case
+// (resolve), and, when that is a symbolic link, the file it leads to, link by link. A link
+// is followed only where the system's rule for shared folders lets it be: in a folder that
+// others may write and that only owners may delete from (sticky, such as /tmp), a link
+// owned neither by this user nor by the folder's owner is refused with EACCES, so that
+// nobody can lead another user's writes and reads to a file of their choosing. Fails with
+// InOutError::fromErrno (EACCES, ELOOP for a loop) naming `name`.
+std::filesystem::path realFile(const std::filesystem::path &name);
+
 // The advisory lock that every writer of the dictionary's files holds for a whole
-// read-modify-write: an flock on the hidden file ".pelorin.lock" in the folder of the file
-// named (created when missing, never removed). Within one process two WriteLocks exclude
-// each other as two processes do, so a writer must not take a second one while it holds one.
+// read-modify-write: an flock on the hidden file ".pelorin.lock" in the folder of each file
+// named, that is of the real file (realFile), so that writers that reach a file by
+// different names, through a link or not, exclude each other. The lock files are taken in
+// one order, created when missing (never through a link: a link in their place is refused)
+// and never removed. Within one process two WriteLocks exclude each other as two processes
+// do, so a writer must not take a second one while it holds one.
+//
+// The lock also keeps a change of several files whole (replaceTogether): taking it first
+// undoes what a writer that failed or was killed during such a change left half made.
 class WriteLock {
 public:
-    // Waits up to waitLimit() for the lock. A lock that another writer keeps longer fails
-    // with InOutError::busy(); a lock file that cannot be opened with InOutError::fromErrno.
+    // Waits up to waitLimit() for the locks. A lock that another writer keeps longer fails
+    // with InOutError::busy(); a lock file that cannot be opened fails with
+    // InOutError::cannotOpen naming the lock file ("Не могу открыть файл .pelorin.lock").
+    // Then undoes the half-made change of several files that the first file's folder
+    // records, if any (see replaceTogether).
     explicit WriteLock(const std::filesystem::path &name);
+    explicit WriteLock(std::initializer_list<std::filesystem::path> names);
     ~WriteLock();
     WriteLock(const WriteLock &) = delete;
     WriteLock &operator=(const WriteLock &) = delete;
@@ -113,12 +134,41 @@ public:
     // The same for several files at once, with one scan of each folder they are in.
     void removeStaleTemporaries(std::initializer_list<std::filesystem::path> names) const;
 
+    // Replaces several files, each with its bytes, so that all of them change or none does,
+    // also when the writer is killed or the machine stops in the middle: each new file is
+    // written to a temporary beside it and flushed, the old file is kept under a hidden
+    // name (a second link to it), and a record of the change (".pelorin.journal" in the
+    // first file's folder) is written and flushed before the first file is renamed into
+    // place. Once every file is in place the record goes; a writer that finds a record
+    // when it takes the lock (a change cut short) puts the old files back. A failure before
+    // the last file is in place leaves the old files (put back at once, or by the next
+    // writer when even that fails) and throws InOutError::fromErrno naming the file that
+    // failed. The first file named must be one the lock was taken with.
+    struct Replacement {
+        std::filesystem::path name;
+        std::string_view bytes;
+    };
+    void replaceTogether(std::initializer_list<Replacement> files) const;
+
     // How long a writer waits for another writer's lock: 5 seconds unless changed (tests).
     static std::chrono::milliseconds waitLimit();
     static void setWaitLimit(std::chrono::milliseconds limit);
 
 private:
-    int m_fd = -1;
+    void lockFolders(std::initializer_list<std::filesystem::path> names);
+
+    std::vector<int> m_fds;
+    std::filesystem::path m_journalFolder;
 };
+
+// --- For tests: a fault put into the steps of a replacement. ---
+namespace faults {
+enum class Step { Write, Fsync, Rename, SyncFolder, Link, Unlink };
+// Called before each such step of replaceBytes and WriteLock::replaceTogether with the file
+// the step is about (a temporary, a folder, the record); a non-zero result fails the step
+// with that errno. A hook may also end the process there, as a kill would. nullptr: none.
+using Hook = int (*)(Step step, const std::filesystem::path &file);
+void setHook(Hook hook);
+} // namespace faults
 
 } // namespace pelorin::textfile

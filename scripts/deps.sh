@@ -5,7 +5,7 @@ PELORIN_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-translations-l10n libgl-dev
   libicu-dev libgtest-dev libbenchmark-dev
-  hunspell-ru hunspell-tools
+  hunspell-ru hunspell-tools aspell aspell-ru
   fonts-liberation
   xvfb xauth imagemagick
   nodejs
@@ -54,10 +54,10 @@ pelorin_jobs() {
   echo "$n"
 }
 
-# The source of the default dictionary, the npm package pinned by data/package-lock.json
-# (with its integrity hash), installed into data/node_modules by `npm ci`; only when the
-# installed copy is missing or differs from the lock. Its install scripts never run; the
-# build reads only its data files.
+# The sources of the default dictionary, the npm packages pinned by data/package-lock.json
+# (with their integrity hashes), installed into data/node_modules by `npm ci`; only when the
+# installed copies are missing or differ from the lock. Their install scripts never run; the
+# build reads only their data files.
 pelorin_install_dictionary() {
   local data
   data="$(cd "$(dirname "${BASH_SOURCE[0]}")/../data" && pwd)"

@@ -176,8 +176,8 @@ TEST(Cli, VersionNamesTheProgram) {
 }
 
 // Several copies started together, each adding a word of its own: every word ends up in both
-// files, each once. A dictionary of some size keeps each write long enough for the copies to
-// overlap.
+// files, each once, round after round. A dictionary of some size keeps each write long enough for
+// the copies to overlap.
 TEST(Cli, AddsStartedTogetherKeepEveryWord) {
     std::string words;
     for (int i = 0; i < 50000; ++i)
@@ -185,11 +185,12 @@ TEST(Cli, AddsStartedTogetherKeepEveryWord) {
     writeFile("Words.txt", words);
     writeFile("send.txt", "");
     constexpr int kCopies = 6;
-    std::string cmd;
-    for (int i = 0; i < kCopies; ++i)
-        cmd += quote(PELORIN_CLI) + " add " + quote("ёж" + std::to_string(i)) + " & ";
-    cmd += "wait";
+    const auto word = [](int round, int i) { return std::to_string(round) + std::to_string(i); };
     for (int round = 0; round < 3; ++round) {
+        std::string cmd;
+        for (int i = 0; i < kCopies; ++i)
+            cmd += quote(PELORIN_CLI) + " add " + quote("ёж" + word(round, i)) + " & ";
+        cmd += "wait";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         // A line end before the first line, so that every line stands between two.
         const std::string after = "\r\n" + readFile("Words.txt");
@@ -201,14 +202,13 @@ TEST(Cli, AddsStartedTogetherKeepEveryWord) {
                 ++n;
             return n;
         };
-        for (int i = 0; i < kCopies; ++i) {
-            const std::string line = "\r\n" + cp("ЁЖ") + std::to_string(i) + "\r\n";
-            EXPECT_EQ(count(after, line), std::size_t(round + 1))
-                << "round " << round << ", word " << i;
-            EXPECT_EQ(count(sent, line), std::size_t(round + 1))
-                << "round " << round << ", word " << i;
-        }
-        EXPECT_EQ(after.size(), 2 + words.size() + std::size_t(kCopies) * (round + 1) * 5);
+        for (int r = 0; r <= round; ++r)
+            for (int i = 0; i < kCopies; ++i) {
+                const std::string line = "\r\n" + cp("ЁЖ") + word(r, i) + "\r\n";
+                EXPECT_EQ(count(after, line), 1u) << "round " << round << ", word " << i;
+                EXPECT_EQ(count(sent, line), 1u) << "round " << round << ", word " << i;
+            }
+        EXPECT_EQ(after.size(), 2 + words.size() + std::size_t(kCopies) * (round + 1) * 6);
     }
 }
 
@@ -419,6 +419,114 @@ TEST(Cli, HugeArgumentsTakeNoLongerThanTheirLength) {
     const std::string after = readFile("Words.txt");
     const std::string upper = pelorin::charcase::toUpper(longWord);
     EXPECT_EQ(after.substr(after.size() - upper.size() - 2), upper + "\r\n");
+}
+
+// A word the dictionary holds (in any case) is skipped with a line on standard error; an
+// empty or blank word is refused before anything is written.
+TEST(Cli, AddSkipsAWordThereAlreadyAndRefusesABlankOne) {
+    dictionary();
+    const std::string before = readFile("Words.txt");
+    writeFile("send.txt", "");
+    const CliRun r = cli({"add", "КОТ", "ток"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("«КОТ» уже есть в словаре"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("«ток» уже есть в словаре"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile("Words.txt"), before);
+    EXPECT_EQ(readFile("send.txt"), "");
+    for (const std::string &blank : {std::string(), std::string(" "), std::string("  ")}) {
+        const CliRun b = cli({"add", "бак", blank});
+        EXPECT_EQ(b.status, 2) << b.err;
+        EXPECT_NE(b.err.find("нельзя добавить"), std::string::npos) << b.err;
+    }
+    EXPECT_EQ(readFile("Words.txt"), before);
+    EXPECT_EQ(readFile("send.txt"), "");
+}
+
+// A command's words are one change: with the lock kept by another writer, neither of two
+// words goes in, and the message says nothing changed.
+TEST(Cli, AnAddOfSeveralWordsIsOneChange) {
+    dictionary();
+    const std::string before = readFile("Words.txt");
+    writeFile("send.txt", "");
+    {
+        const pelorin::textfile::WriteLock other("Words.txt");
+        const CliRun r = cli({"add", "бак", "яшма"});
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("ничего не изменено"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(readFile("Words.txt"), before);
+    EXPECT_EQ(readFile("send.txt"), "");
+}
+
+// A send.txt that cannot take the words: the command fails naming it and the cause, and
+// Words.txt has not changed either, so a retry adds the words to both.
+TEST(Cli, ASendTxtThatCannotBeWrittenChangesNeitherFile) {
+    dictionary();
+    const std::string before = readFile("Words.txt");
+    writeFile("list.txt", cp("бак\nяшма\n"));
+    std::filesystem::create_directory("send.txt");
+    for (const auto &args :
+         std::vector<std::vector<std::string>>{{"import", "list.txt"}, {"add", "бак", "яшма"}}) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("pelorin-cli: send.txt: В доступе к файлу отказано"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_NE(r.err.find("ни одно слово не добавлено"), std::string::npos) << r.err;
+        EXPECT_EQ(readFile("Words.txt"), before);
+    }
+    std::filesystem::remove("send.txt");
+    writeFile("send.txt", "");
+    EXPECT_EQ(cli({"import", "list.txt"}).status, 0);
+    EXPECT_EQ(readFile("send.txt"), cp("БАК\r\nЯШМА\r\n"));
+}
+
+// The lock file is never made through a link: a dangling .pelorin.lock makes the command
+// fail, naming the lock file, and the file it points to is not created.
+TEST(Cli, ADanglingLinkInPlaceOfTheLockFileIsRefused) {
+    dictionary();
+    writeFile("send.txt", "");
+    std::filesystem::create_symlink("planted.txt", ".pelorin.lock");
+    const CliRun r = cli({"add", "бак"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(".pelorin.lock: В доступе к файлу отказано"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("planted.txt"));
+    EXPECT_EQ(readFile("send.txt"), "");
+}
+
+// Writers that reach Words.txt through a link and by its own name exclude each other: an
+// import through other/Words.txt -> ../real/Words.txt and adds in real/ at the same time
+// keep every word.
+TEST(Cli, WritersOfOneFileByTwoPathsKeepEveryWord) {
+    namespace fs = std::filesystem;
+    fs::create_directory("real");
+    fs::create_directory("other");
+    std::string words, list;
+    for (int i = 0; i < 50000; ++i)
+        words += cp("слово") + std::to_string(100000 + i) + "\r\n";
+    writeFile("real/Words.txt", words);
+    writeFile("real/send.txt", "");
+    writeFile("other/send.txt", "");
+    fs::create_symlink("../real/Words.txt", "other/Words.txt");
+    for (int i = 0; i < 20; ++i)
+        list += "ёж" + std::to_string(i) + "\n";
+    writeFile("other/list.txt", list);
+    const std::string cli = quote(PELORIN_CLI);
+    std::string cmd = "(cd other && " + cli + " import list.txt) & ";
+    for (int i = 0; i < 3; ++i)
+        cmd += "(cd real && " + cli + " add " + quote("юг" + std::to_string(i)) + ") & ";
+    cmd += "wait";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // A line end before the first line, so that every line stands between two.
+    const std::string after = "\r\n" + readFile("real/Words.txt");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(after.find("\r\n" + cp("ЁЖ") + std::to_string(i) + "\r\n"), std::string::npos)
+            << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(after.find("\r\n" + cp("ЮГ") + std::to_string(i) + "\r\n"), std::string::npos)
+            << i;
+    EXPECT_EQ(after.size(), 2 + words.size() + 10 * 5 + 10 * 6 + 3 * 5);
+    EXPECT_TRUE(fs::is_symlink("other/Words.txt"));
 }
 
 // A line of a gigabyte (a sparse file: no disk is used) that no word can match is read past,

@@ -1,6 +1,7 @@
 // The selection rule of data/ExtractNouns.js on forms given by hand: which forms make a
-// word of the default dictionary, the е spellings, the stop-list, and the refusal of a
-// dictionary in a format the reader does not know.
+// word, the е spellings, the readers of the word lists it draws on, which words each of the
+// two dictionaries keeps and adds, the faults of our own lists it refuses, and the refusal
+// of a dictionary in a format the reader does not know.
 'use strict';
 
 const assert = require('assert');
@@ -48,31 +49,89 @@ test('a word with ё also comes with е', () => {
     assert.deepStrictEqual(x.spellings('ёлочка-ёё'), ['ёлочка-ёё', 'елочка-ее']);
 });
 
-test('the stop-list skips comments and blank lines, folds ё and rejects a non-word', () => {
-    const words = x.parseStopList('# comment\r\n\r\n  ёлка \nдом\n', 'stop');
-    assert.deepStrictEqual([...words].sort(), ['дом', 'елка']);
-    assert.throws(() => x.parseStopList('дом\nДом\n', 'stop'), /stop:2: "Дом"/);
+test('our word lists skip comments and blank lines; the stop-list folds ё; a non-word fails', () => {
+    assert.deepStrictEqual(x.parseWordList('# comment\r\n\r\n  ёлка \nдом\n', 'list'), ['ёлка', 'дом']);
+    assert.deepStrictEqual([...x.parseStopList('ёлка\nдом\n', 'stop')].sort(), ['дом', 'елка']);
+    assert.throws(() => x.parseWordList('дом\nДом\n', 'stop'), /stop:2: "Дом"/);
 });
 
-test('every form is judged by its own tags; the stop-list covers both spellings', () => {
-    const forms = [
-        ['сб', 'NOUN,inan,masc,Abbr,Fixd sing,nomn'],        // a linked lexeme's first form
-        ['сборник', 'NOUN,inan,masc sing,nomn'],
-        ['сборника', 'NOUN,inan,masc sing,gent'],
-        ['роза', 'NOUN,anim,femn,Name sing,nomn'],           // a name and a flower
-        ['роза', 'NOUN,inan,femn sing,nomn'],
-        ['ёж', 'NOUN,anim,masc sing,nomn'],
-        ['ежи', 'NOUN,anim,masc plur,nomn'],
-        ['ножницы', 'NOUN,inan,GNdr,Pltm plur,nomn'],
-        ['москва', 'NOUN,inan,femn,Sgtm,Geox sing,nomn'],
-        ['ёлка', 'NOUN,inan,femn sing,nomn'],                // on the stop-list as "елка"
-        ['елка', 'NOUN,inan,femn sing,nomn'],
-        ['бегать', 'INFN,impf,intr'],
+test('a spelling dictionary knows only its lower-case forms, ё read as е', () => {
+    const known = x.knownSpellings('ёж ежа Москва\nКРЕМЛЬ\nкофе-брейк\nдом\n');
+    assert.deepStrictEqual([...known].sort(), ['дом', 'еж', 'ежа']);
+});
+
+test('the ё list: endings expand, names and words without ё stay out, a bad line fails', () => {
+    const yo = x.parseYoList('# c\nзвездолёт(|а|ы)\n_берёзник(и)\nАлёна\nвсё\nёлочка # tree\nзвезд(а)\n', 'safe');
+    assert.deepStrictEqual([...yo].sort(), [
+        ['березники', 'берёзники'], ['все', 'всё'], ['елочка', 'ёлочка'], ['звездолет', 'звездолёт'],
+        ['звездолета', 'звездолёта'], ['звездолеты', 'звездолёты']]);
+    assert.throws(() => x.parseYoList('ёж(а\n', 'safe'), /safe:1: "ёж\(а"/);
+});
+
+test('the obscene package gives its nouns\' nominatives, not their other forms', () => {
+    const nouns = x.badWordNouns(["nominativeSingular: 'сука',\n  genitivePlural: 'сук',\n" +
+                                  "  nominativePlural: 'суки',\n", "nominativeSingular: 'долбоёб'"]);
+    assert.deepStrictEqual([...nouns].sort(), ['долбоеб', 'сука', 'суки']);
+});
+
+// A dictionary of a few forms and the lists of ours, for buildLists.
+const FORMS = [
+    ['сб', 'NOUN,inan,masc,Abbr,Fixd sing,nomn'],        // a linked lexeme's first form
+    ['сборник', 'NOUN,inan,masc sing,nomn'],
+    ['сборника', 'NOUN,inan,masc sing,gent'],
+    ['роза', 'NOUN,anim,femn,Name sing,nomn'],           // a name and a flower
+    ['роза', 'NOUN,inan,femn sing,nomn'],
+    ['ёж', 'NOUN,anim,masc sing,nomn'],
+    ['ежи', 'NOUN,anim,masc plur,nomn'],
+    ['ножницы', 'NOUN,inan,GNdr,Pltm plur,nomn'],
+    ['москва', 'NOUN,inan,femn,Sgtm,Geox sing,nomn'],
+    ['ёлка', 'NOUN,inan,femn sing,nomn'],                // on the stop-list as "елка"
+    ['аи', 'NOUN,anim,masc sing,nomn'],                  // known, but two letters
+    ['ум', 'NOUN,inan,masc sing,nomn'],
+    ['амфитрион', 'NOUN,anim,masc sing,nomn'],           // unknown to the spellers
+    ['марс', 'NOUN,inan,masc sing,nomn'],                // a name the review caught
+    ['звездолет', 'NOUN,inan,masc sing,nomn'],           // usually spelt with ё
+    ['больной', 'ADJF,Subx,Qual masc,sing,nomn'],
+    ['красивый', 'ADJF,Qual masc,sing,nomn'],
+    ['деньга', 'NOUN,inan,femn sing,nomn'],
+    ['деньги', 'NOUN,inan,femn plur,nomn'],
+    ['бегать', 'INFN,impf,intr'],
+];
+const sources = (over = {}) => Object.assign({
+    stop: x.parseStopList('елка\n', 'stop'),
+    notWords: ['марс'],
+    twoLetter: ['ум', 'ёж'],
+    adjectives: ['больной'],
+    plurals: ['деньги'],
+    additions: ['селфи', 'амфитрион'],
+    known: x.knownSpellings('еж сборник роза ножницы ёлка аи ум марс звездолет больной деньга ' +
+                            'деньги москва'),
+    yo: x.parseYoList('звездолёт\n', 'yo'),
+}, over);
+const build = (over) => x.buildLists((visit) => FORMS.forEach(([w, t]) => visit(w, t)), sources(over));
+
+test('the default keeps the known nouns and adds the lists; the full list adds the rare', () => {
+    const { words, full, counts } = build();
+    assert.deepStrictEqual(words, ['амфитрион', 'больной', 'деньга', 'деньги', 'еж', 'звездолет',
+                                   'звездолёт', 'ножницы', 'роза', 'сборник', 'селфи', 'ум', 'ёж']);
+    assert.deepStrictEqual(full, [...words, 'аи'].sort());
+    assert.deepStrictEqual(counts, {
+        tagged: 13, notWords: 1, stopped: 2, unknown: 1, twoLetter: 1, adjectives: 1, plurals: 1,
+        yo: 1, additions: 2,
+    });
+});
+
+test('a word of our lists that is stopped, already there or not such a form fails', () => {
+    const cases = [
+        [{ additions: ['ёлка'] }, /additions: "ёлка" is on the stop-list/],
+        [{ additions: ['роза'] }, /additions: "роза" is a noun of the dictionary already/],
+        [{ adjectives: ['красивый', 'сборник'] },
+         /"красивый" is known to no spelling dictionary\n.*"сборник" is a noun of the dictionary/],
+        [{ plurals: ['сборника'] }, /plural nouns: "сборника" is not such a form/],
+        [{ twoLetter: ['ёжик'] }, /"ёжик" has 4 letters/],
     ];
-    const { words, stopped } = x.selectWords((visit) => forms.forEach(([w, t]) => visit(w, t)),
-                                             x.parseStopList('елка\n', 'stop'));
-    assert.deepStrictEqual(words, ['еж', 'ножницы', 'роза', 'сборник', 'ёж']);
-    assert.strictEqual(stopped, 2);
+    for (const [over, fault] of cases)
+        assert.throws(() => build(over), fault);
 });
 
 test('a dictionary of another format or language is refused', () => {

@@ -1,4 +1,5 @@
 #include "dictionary/Dictionary.h"
+#include "dictionary/WordImport.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
 #include "tests/support/Files.h"
@@ -58,14 +59,17 @@ TEST(Dictionary, InsertionKeepsOrderBlanksCaseAndFillsTheSpareSlotFirst) {
     AddWordToDictionary(d, cp("яшма")); // after every word: fills the spare slot
     EXPECT_EQ(d.DictLineCount, 5);
     EXPECT_EQ(d.DictWords.size(), 6u);
-    AddWordToDictionary(d, cp("Банан")); // equal to an entry: goes after it
-    AddWordToDictionary(d, cp("ёж"));    // Ё sorts after Е, before Ж
-    EXPECT_EQ(d.DictLineCount, 7);
-    const V expected{"",          cp("арбуз"), "",           cp("банан"),
-                     cp("БАНАН"), cp("ЁЖ"),    cp("Яблоко"), cp("ЯШМА")};
+    EXPECT_TRUE(AddWordToDictionary(d, cp("ёж"))); // Ё sorts after Е, before Ж
+    EXPECT_EQ(d.DictLineCount, 6);
+    // Equal to an entry without regard to case: the dictionary holds it already, and
+    // nothing is written.
+    const std::string words = readFile("Words.txt");
+    EXPECT_FALSE(AddWordToDictionary(d, cp("Банан")));
+    EXPECT_EQ(readFile("Words.txt"), words);
+    const V expected{"", cp("арбуз"), "", cp("банан"), cp("ЁЖ"), cp("Яблоко"), cp("ЯШМА")};
     EXPECT_EQ(slots(d.DictWords), expected);
-    EXPECT_EQ(readFile("Words.txt"), cp("арбуз\r\n\r\nбанан\r\nБАНАН\r\nЁЖ\r\nЯблоко\r\nЯШМА\r\n"));
-    EXPECT_EQ(readFile("send.txt"), cp("ЯШМА\r\nБАНАН\r\nЁЖ\r\n"));
+    EXPECT_EQ(readFile("Words.txt"), cp("арбуз\r\n\r\nбанан\r\nЁЖ\r\nЯблоко\r\nЯШМА\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ЯШМА\r\nЁЖ\r\n"));
     // The file and the list agree line for line.
     Dictionary again = started();
     again.DictLineCount = d.DictLineCount;
@@ -111,11 +115,25 @@ TEST(Dictionary, FailuresAndWhatTheyLeave) {
     EXPECT_EQ(slots(d.DictWords), (V{"", "b", ""}));
     EXPECT_EQ(d.DictLineCount, 2);
 
-    // send.txt deleted since start-up: Words.txt is rewritten, then the append fails.
+    // send.txt deleted since start-up: the append fails, naming it, and neither the file
+    // nor the list has the word (nor will a later add bring it back).
+    writeFile("Words.txt", "b\r\n");
+    d = started();
     fs::remove("send.txt");
-    EXPECT_THROW(AddWordToDictionary(d, "a"), InOutError);
-    EXPECT_EQ(readFile("Words.txt"), "A\r\nb\r\n");
+    try {
+        AddWordToDictionary(d, "a");
+        FAIL();
+    } catch (const InOutError &e) {
+        EXPECT_STREQ(e.what(), "Файл не найден");
+        EXPECT_EQ(e.file(), "send.txt");
+    }
+    EXPECT_EQ(readFile("Words.txt"), "b\r\n");
     EXPECT_FALSE(fs::exists("send.txt"));
+    EXPECT_EQ(slots(d.DictWords), (V{"", "b", ""}));
+    writeFile("send.txt", "");
+    EXPECT_TRUE(AddWordToDictionary(d, "c"));
+    EXPECT_EQ(readFile("Words.txt"), "b\r\nC\r\n");
+    EXPECT_EQ(readFile("send.txt"), "C\r\n");
 }
 
 TEST(Dictionary, EnsureSendFileKeepsAnExistingFile) {
@@ -220,4 +238,54 @@ TEST(Dictionary, AnAddRemovesTheTemporariesOfAKilledWriter) {
     EXPECT_FALSE(fs::exists(".Words.txt.k1LLed"));
     EXPECT_FALSE(fs::exists(".send.txt.k1LLed"));
     EXPECT_TRUE(fs::exists("Words.txt.mine"));
+}
+
+// What the reader stops before (a byte 26 and all after it) stays after the lines through
+// every rewrite, so that the next read sees what this one saw and nothing is lost.
+TEST(Dictionary, ARewriteKeepsWhatFollowsAByte26) {
+    const std::string rest = cp("\x1aяк\r\nюг\r\n");
+    writeFile("Words.txt", cp("аба\r\nкот") + rest);
+    Dictionary d = started();
+    EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), cp("кот"), ""}));
+    EXPECT_TRUE(AddWordToDictionary(d, cp("лес")));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nкот\r\nЛЕС\r\n") + rest);
+    AddWordsToDictionary(d, {cp("ива")});
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nИВА\r\nкот\r\nЛЕС\r\n") + rest);
+    // Read again after another writer: the rest of the file as it is now.
+    writeFile("Words.txt", cp("аба\r\n\x1a") + "end");
+    EXPECT_TRUE(AddWordToDictionary(d, cp("ёж")));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nЁЖ\r\n\x1a") + "end");
+    EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), cp("ЁЖ")}));
+}
+
+// A word another writer put into the file is not inserted a second time: the add reads the
+// file again under the lock and finds it there, in any case.
+TEST(Dictionary, AWordTheFileHoldsAlreadyIsNotAddedAgain) {
+    writeFile("Words.txt", cp("аба\r\nяк\r\n"));
+    Dictionary game = started();
+    Dictionary other = started();
+    EXPECT_TRUE(AddWordToDictionary(other, cp("ывап")));
+    Dictionary fresh = started();
+    EXPECT_FALSE(DictionaryHoldsWord(fresh, cp("кот")));
+    EXPECT_TRUE(DictionaryHoldsWord(game, cp("ЫВАП")));
+    EXPECT_FALSE(AddWordToDictionary(game, cp("Ывап")));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nЫВАП\r\nяк\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ЫВАП\r\n"));
+    EXPECT_EQ(slots(game.DictWords), (V{"", cp("аба"), cp("ЫВАП"), cp("як"), ""}));
+}
+
+// The list's limits hold for every way into it: a span outside the bytes is refused and the
+// list stays as it was, and an offset or a length past the 4 GiB of 32-bit offsets is
+// refused instead of being cut short.
+TEST(WordList, SpansOutsideTheBytesOrThe4GiBAreRefused) {
+    WordList list(2);
+    list.set(1, "abc");
+    EXPECT_THROW(list.assign("abc", {{}, {1, 3}}), std::out_of_range);
+    EXPECT_THROW(list.assign("abc", {{}, {4, 0}}), std::out_of_range);
+    EXPECT_EQ(list[1], "abc");
+    list.assign("abc", {{}, {1, 2}, {3, 0}});
+    EXPECT_EQ(list[1], "bc");
+    EXPECT_THROW(WordList::spanOf(std::size_t{UINT32_MAX} + 1, 0), std::length_error);
+    EXPECT_THROW(WordList::spanOf(UINT32_MAX - 2, 3), std::length_error);
+    EXPECT_EQ(WordList::spanOf(UINT32_MAX - 3, 3).offset, UINT32_MAX - 3);
 }

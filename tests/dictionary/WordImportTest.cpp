@@ -151,12 +151,13 @@ TEST(AddWordsToDictionary, KeepsBlankLinesAtTheEnd) {
     EXPECT_EQ(d.DictLineCount, 4);
 }
 
-TEST(AddWordsToDictionary, AWriteErrorComesAfterTheChange) {
+TEST(AddWordsToDictionary, AFailedChangeLeavesBothFilesAndTheList) {
     Dictionary d = opened("b\r\n");
     fs::remove("send.txt");
     EXPECT_THROW(AddWordsToDictionary(d, {"a", "c"}), InOutError);
-    EXPECT_EQ(readFile("Words.txt"), "A\r\nb\r\nC\r\n");
+    EXPECT_EQ(readFile("Words.txt"), "b\r\n");
     EXPECT_FALSE(fs::exists("send.txt"));
+    EXPECT_EQ(d.DictLineCount, 2);
 }
 
 // Against one insertion after another, on sorted and unsorted lists with blank lines,

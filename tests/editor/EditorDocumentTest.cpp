@@ -2,6 +2,7 @@
 #include "platform/InOutError.h"
 #include "platform/LocaleCompare.h"
 #include "platform/TextFile.h"
+#include "tests/support/Faults.h"
 #include "tests/support/Files.h"
 
 #include <algorithm>
@@ -117,8 +118,8 @@ TEST(LocaleOrder, HalvingSearchesAgreeWithTheComparison) {
 }
 
 TEST(EditorDocument, OpenReadsEveryLineAndSortsTheDictionary) {
-    // Any line end ends a line; a blank line is an empty entry; duplicates stay; byte 26 is
-    // an ordinary character; a byte 0 ends the text.
+    // Any line end ends a line; a blank line is an empty entry; duplicates stay; a byte 26
+    // ends the text, as for the dictionary's reader, and so does a byte 0.
     writeFile("Words.txt",
               cp("кот\nАБА\r\rток\r\nкот\nё\x1a\n\nаб\r\n") + std::string("\0x\r\n", 4));
     writeFile("send.txt", cp("ТОК\r\nток\r\nАБ\r\n\r\n\r\n"));
@@ -126,10 +127,31 @@ TEST(EditorDocument, OpenReadsEveryLineAndSortsTheDictionary) {
     doc.open();
     EXPECT_TRUE(doc.isOpen());
     EXPECT_FALSE(doc.hasUnsavedChanges());
-    EXPECT_EQ(doc.words(),
-              (V{"", "", cp("аб"), cp("АБА"), cp("ё\x1a"), cp("кот"), cp("кот"), cp("ток")}));
+    EXPECT_EQ(doc.words(), (V{"", cp("АБА"), cp("ё"), cp("кот"), cp("кот"), cp("ток")}));
     // Equal lines of "send.txt" become one entry, the first of them.
     EXPECT_EQ(doc.newWords(), (V{"", cp("АБ"), cp("ТОК")}));
+}
+
+// What the readers stop before stays, after the lines, so that the next read of either
+// reader sees what it saw: no save drops the words after a byte 26 or a byte 0.
+TEST(EditorDocument, ASaveKeepsWhatFollowsTheEndOfTheText) {
+    const std::string rest26 = cp("\x1aюг\r\nяк\r\n");
+    const std::string rest0 = std::string("\0", 1) + cp("юг\r\nяк\r\n");
+    for (const std::string &rest : {rest26, rest0}) {
+        writeFile("Words.txt", cp("кот\r\nабак\r\n") + rest);
+        writeFile("send.txt", cp("КОТ\r\n") + rest);
+        EditorDocument doc;
+        doc.open();
+        doc.add(cp("ИВА"));
+        doc.save();
+        EXPECT_EQ(readFile("Words.txt"), cp("абак\r\nИВА\r\nкот\r\n") + rest);
+        EXPECT_EQ(readFile("send.txt"), cp("ИВА\r\nКОТ\r\n") + rest);
+        // Saved again after another writer: the rest of the file as it is now stays.
+        writeFile("Words.txt", cp("абак\r\nИВА\r\nкот\r\nлес\r\n") + rest);
+        doc.remove(0);
+        doc.save();
+        EXPECT_EQ(readFile("Words.txt"), cp("ИВА\r\nкот\r\nлес\r\n") + rest);
+    }
 }
 
 TEST(EditorDocument, AFileAlreadyInOrderKeepsItsOrderAmongEqualWords) {
@@ -303,8 +325,8 @@ TEST(EditorDocument, AFailedSaveKeepsTheChangesUnsaved) {
         fs::create_directory("send.txt");
         EXPECT_EQ(errorOf([&] { doc.save(); }), "Не могу создать файл send.txt");
         EXPECT_TRUE(doc.hasUnsavedChanges());
-        // "words.txt" comes first and has been written.
-        EXPECT_EQ(readFile("Words.txt"), cp("АБА\r\nКИТ\r\n"));
+        // Both files or neither: "words.txt" is as it was.
+        EXPECT_EQ(readFile("Words.txt"), cp("АБА\r\n"));
         fs::remove("send.txt");
     }
     {
@@ -428,8 +450,8 @@ TEST(EditorDocument, SaveKeepsWhatAnotherWriterDidMeanwhile) {
     }
 }
 
-// The merge applies the editor's changes once: a save that wrote "words.txt" but failed on
-// "send.txt" does not delete again when it is repeated after yet another writer.
+// The merge applies the editor's changes once: a save that failed on "send.txt" wrote
+// neither file, and repeated after yet another writer it deletes one entry, not two.
 TEST(EditorDocument, ARepeatedSaveAppliesTheChangesOnce) {
     OPEN(doc, cps({"КОТ", "КОТ", "ЯК"}), {});
     doc.remove(0);
@@ -437,27 +459,68 @@ TEST(EditorDocument, ARepeatedSaveAppliesTheChangesOnce) {
     fs::remove("send.txt");
     fs::create_directory("send.txt");
     EXPECT_EQ(errorOf([&] { doc.save(); }), "Не могу создать файл send.txt");
-    EXPECT_EQ(readFile("Words.txt"), crlf(cps({"КОТ", "ЮГ", "ЯК"})));
+    EXPECT_EQ(readFile("Words.txt"), crlf(cps({"КОТ", "КОТ", "ЯК"})));
     fs::remove("send.txt");
     writeFile("send.txt", crlf(cps({"ОТ"})));
-    writeFile("Words.txt", crlf(cps({"КОТ", "ОТ", "ЮГ", "ЯК"})));
+    writeFile("Words.txt", crlf(cps({"КОТ", "КОТ", "ОТ", "ЯК"})));
     doc.save();
     EXPECT_EQ(readFile("Words.txt"), crlf(cps({"КОТ", "ОТ", "ЮГ", "ЯК"})));
     EXPECT_EQ(readFile("send.txt"), crlf(cps({"ОТ", "ЮГ"})));
 }
 
-// A word the game added shows in the lists without being an unsaved change of the editor;
-// it goes after the entries equal to it, as in the file.
+// A word the game added shows in the lists without being an unsaved change of the editor,
+// and once: a word the list holds already (in another case, or as the editor's own unsaved
+// add) is not shown twice.
 TEST(EditorDocument, AWordTheGameAddedJoinsTheListsUnsavedChangesApart) {
     OPEN(doc, cps({"АБА", "кот", "ЯК"}), cps({"ЁЖ"}));
-    EXPECT_EQ(doc.takeAddedWord(cp("КОТ")), 2u);
-    EXPECT_EQ(doc.takeAddedWord(cp("ОТ")), 3u);
-    EXPECT_EQ(doc.words(), cps({"АБА", "кот", "КОТ", "ОТ", "ЯК"}));
-    EXPECT_EQ(doc.newWords(), cps({"ЁЖ", "КОТ", "ОТ"}));
+    EXPECT_EQ(doc.takeAddedWord(cp("ОТ")), 2u);
+    EXPECT_EQ(doc.takeAddedWord(cp("КОТ")), 1u);
+    EXPECT_EQ(doc.words(), cps({"АБА", "кот", "ОТ", "ЯК"}));
+    EXPECT_EQ(doc.newWords(), cps({"ЁЖ", "ОТ"}));
     EXPECT_FALSE(doc.hasUnsavedChanges());
+    ASSERT_EQ(doc.add(cp("ЮГ")).status, EditorDocument::AddStatus::Added);
+    EXPECT_EQ(doc.takeAddedWord(cp("ЮГ")), 3u);
+    EXPECT_EQ(doc.words(), cps({"АБА", "кот", "ОТ", "ЮГ", "ЯК"}));
+    EXPECT_EQ(doc.newWords(), cps({"ЁЖ", "ОТ", "ЮГ"}));
     EXPECT_EQ(doc.takeAddedWord(""), std::nullopt);
     doc.close();
     EXPECT_EQ(doc.takeAddedWord(cp("ОТ")), std::nullopt);
+}
+
+// A save that fails at any step of its write (each write, flush, link, rename) leaves both
+// files as they were and the changes unsaved; the next save writes them.
+TEST(EditorDocument, ASaveThatFailsAtAnyStepChangesNeitherFile) {
+    const std::string words = crlf(cps({"АБА", "КОТ"})), sent = crlf(cps({"КОТ"}));
+    const int steps = test::stepsOf([&] {
+        OPEN(doc, cps({"АБА", "КОТ"}), cps({"КОТ"}));
+        doc.add(cp("ЮГ"));
+        doc.save();
+    });
+    int failures = 0;
+    for (int at = 0; at < steps; ++at) {
+        OPEN(doc, cps({"АБА", "КОТ"}), cps({"КОТ"}));
+        doc.add(cp("ЮГ"));
+        bool failed = false;
+        {
+            const test::Faults fault(at);
+            try {
+                doc.save();
+            } catch (const InOutError &e) {
+                failed = true;
+                EXPECT_TRUE(std::string(e.what()).starts_with("Не могу создать файл ")) << at;
+            }
+        }
+        if (!failed)
+            continue; // the last steps, after the change is made
+        ++failures;
+        EXPECT_EQ(readFile("Words.txt"), words) << "step " << at;
+        EXPECT_EQ(readFile("send.txt"), sent) << "step " << at;
+        EXPECT_TRUE(doc.hasUnsavedChanges()) << at;
+        doc.save();
+        EXPECT_EQ(readFile("Words.txt"), crlf(cps({"АБА", "КОТ", "ЮГ"}))) << at;
+        EXPECT_EQ(readFile("send.txt"), crlf(cps({"КОТ", "ЮГ"}))) << at;
+    }
+    EXPECT_GE(failures, 10);
 }
 
 TEST(EditorDocument, ASaveThatCannotGetTheLockChangesNothing) {

@@ -457,8 +457,8 @@ private Q_SLOTS:
         QCOMPARE(fake().messageBoxes.back().caption, QStringLiteral("Pelorin 4"));
         QCOMPARE(fake().messageBoxes.back().icon, DialogService::Icon::Error);
         QVERIFY(e.SaveButton->isEnabled());
-        // "words.txt" came first and has been written.
-        QCOMPARE(fileText("Words.txt"), std::string("АБА\r\nКИТ\r\n"));
+        // Both files or neither: "words.txt" is as it was.
+        QCOMPARE(fileText("Words.txt"), std::string("АБА\r\n"));
 
         // Leaving with "Yes": the save fails again and the window stays open, on both paths.
         for (const bool byButton : {true, false}) {

@@ -185,6 +185,27 @@ TEST_F(WordGameTest, AWordThatCannotBeAddedIsNeitherRecordedNorScored) {
     EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", ""}));
 }
 
+// Another writer (pelorin-cli, the editor) adds the word during the game. Before the turn
+// it is a known word, accepted without a question; between the question and the
+// confirmation it counts as known too, and the files hold it once.
+TEST_F(WordGameTest, AWordAnotherWriterAddedDuringTheGameIsKnown) {
+    ASSERT_EQ(start("кот"), 5);
+    Dictionary other;
+    OpenDictionary(other);
+    ASSERT_TRUE(AddWordToDictionary(other, cp("от")));
+    EXPECT_EQ(play("от").outcome, TurnOutcome::Accepted);
+    EXPECT_EQ(score(), "0:2");
+
+    ASSERT_EQ(play("о").outcome, TurnOutcome::Unknown);
+    ASSERT_TRUE(AddWordToDictionary(other, cp("о")));
+    EXPECT_FALSE(game.confirmUnknownWord());
+    EXPECT_EQ(score(), "0:3");
+    EXPECT_EQ(slotsUtf8(game.UsedWords), (V{"", "КОТ", "", "ОТ", "О"}));
+    EXPECT_EQ(readFile("Words.txt"),
+              cp("ЁЖ\r\nКИТ\r\nКОТ\r\nкто\r\nО\r\nОК\r\nОТ\r\nТО\r\nТОК\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ОТ\r\nО\r\n"));
+}
+
 TEST_F(WordGameTest, TheLevelOfEachAnswerPicksTheWord) {
     struct Row {
         GameLevel level;

@@ -124,6 +124,40 @@ private Q_SLOTS:
         QVERIFY(dictWords(form()).contains(QStringLiteral("ЮГ")));
     }
 
+    // The editor holds ОТ as an unsaved add when the game adds ОТ: the grid shows it once,
+    // and the save writes it once.
+    void theGameAddsTheWordTheEditorHoldsUnsaved() {
+        startGame();
+        openEditor();
+        addInEditor(QStringLiteral("от"));
+        playUnknownWord();
+        TSlovarFrm &e = editor();
+        QCOMPARE(gridWords(e), (QStringList{"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК"}));
+        QCOMPARE(e.Status->panelText(1), QStringLiteral("8"));
+        e.SaveButton->click();
+        QCOMPARE(readFile("Words.txt"),
+                 cpLines({"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК"}));
+        QCOMPARE(readFile("send.txt"), cpLines({"ОТ"}));
+    }
+
+    // The editor saves ОТ during the game: the player's ОТ is then a known word, accepted
+    // without the question, and no file gets it twice.
+    void aWordTheEditorSavedDuringTheGameIsKnownToIt() {
+        startGame();
+        openEditor();
+        addInEditor(QStringLiteral("от"));
+        editor().SaveButton->click();
+        activate(&form());
+        m_fake->clearRecords();
+        typeText(form().GameTxt, QStringLiteral("от\n"));
+        QVERIFY(m_fake->messageBoxes.empty());
+        QCOMPARE(form().GameWords->toPlainText(), QStringLiteral("ОТ"));
+        QCOMPARE(readFile("Words.txt"),
+                 cpLines({"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК"}));
+        QCOMPARE(gridWords(editor()),
+                 (QStringList{"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК"}));
+    }
+
     // A word the game adds is not an unsaved change of the editor: leaving asks nothing.
     void aWordTheGameAddsLeavesTheEditorWithoutUnsavedChanges() {
         startGame();

@@ -35,6 +35,7 @@ done
 
 contents=$(dpkg-deb -c "$deb")
 for f in usr/bin/pelorin usr/bin/pelorin-cli usr/bin/pelorin-start usr/share/pelorin/Words.txt \
+  usr/share/pelorin/Words-full.txt \
   usr/share/applications/pelorin.desktop usr/share/man/man1/pelorin-cli.1.gz usr/share/man/man6/pelorin.6.gz; do
   grep -q " \./$f\( \|$\)" <<<"$contents" || fail "the package lacks /$f"
 done

@@ -26,6 +26,7 @@ share/man/man6/pelorin-start.6.gz
 share/man/man6/pelorin.6.gz
 share/metainfo/org.example.pelorin.metainfo.xml
 share/pelorin/LICENSE-dictionary.txt
+share/pelorin/Words-full.txt
 share/pelorin/Words.txt"
 for s in $sizes; do
   expected+=$'\n'"share/icons/hicolor/${s}x${s}/apps/pelorin.png"

@@ -9,12 +9,16 @@
 
 #include <chrono>
 
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 
 using namespace pelorin;
@@ -142,7 +146,54 @@ TEST(TextFiles, ErrorsCarryTheRunTimeTexts) {
             EXPECT_EQ(e.what(), c.text);
         }
     }
-    EXPECT_EQ(InOutError::fromErrno(ENOSPC).what(), std::string("Ошибка ввода/вывода 112"));
+}
+
+// Each cause reads as its own: the run-time's texts where it has them, else the number of
+// the same cause, never a system number that means something else to the run-time (EIO is
+// 5, "access denied"; ENXIO 6, "invalid handle").
+TEST(TextFiles, EachCauseHasItsOwnTextOrNumber) {
+    struct Case {
+        int err;
+        int code;
+        std::string text;
+    } cases[] = {
+        {ENOENT, 2, "Файл не найден"},
+        {EACCES, 5, "В доступе к файлу отказано"},
+        {EISDIR, 5, "В доступе к файлу отказано"},
+        {ENOSPC, 101, "Диск заполнен"},
+        {EDQUOT, 101, "Диск заполнен"},
+        {EFBIG, 223, "Файл слишком велик"},
+        {EIO, 1117, "Ошибка ввода/вывода 1117"},
+        {EROFS, 19, "Ошибка ввода/вывода 19"},
+        {ENXIO, 55, "Ошибка ввода/вывода 55"},
+        {ELOOP, 1921, "Ошибка ввода/вывода 1921"},
+        {ECONNRESET, InOutError::kSystemErrorBase + ECONNRESET,
+         "Ошибка ввода/вывода " + std::to_string(InOutError::kSystemErrorBase + ECONNRESET)},
+    };
+    for (const auto &c : cases) {
+        const InOutError e = InOutError::fromErrno(c.err, "send.txt");
+        EXPECT_EQ(e.code(), c.code) << c.err;
+        EXPECT_EQ(e.what(), c.text) << c.err;
+        EXPECT_EQ(e.file(), "send.txt");
+        EXPECT_EQ(e.cause(), c.err);
+    }
+    EXPECT_EQ(InOutError::fromErrno(EIO).causeInWords(),
+              "Ошибка ввода/вывода 1117 (ошибка ввода-вывода устройства)");
+    EXPECT_EQ(InOutError::fromErrno(ENOSPC).causeInWords(), "Диск заполнен");
+    // A socket is no text file, like a folder.
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, "sock.txt");
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    try {
+        textfile::readBytes("sock.txt");
+        ADD_FAILURE() << "a socket read as a file";
+    } catch (const InOutError &e) {
+        EXPECT_STREQ(e.what(), "В доступе к файлу отказано");
+        EXPECT_EQ(e.file(), "sock.txt");
+    }
+    ::close(s);
 }
 
 TEST(TextFiles, AFailedReplaceLeavesTheOldFile) {
@@ -385,4 +436,69 @@ TEST(TextFiles, FilesLargerThanTheWordListCanAddressAreRefused) {
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(textfile::kMaxFileBytes) + 1), 0);
     ::close(fd);
     expectRefused("big.txt", "Файл слишком велик");
+}
+
+// Writers that reach one file by two names, one of them a link, take the same lock: the lock
+// is kept beside the real file.
+TEST(WriteLock, TwoNamesOfOneFileTakeOneLock) {
+    fs::create_directory("real");
+    fs::create_directory("other");
+    writeFile("real/Words.txt", "a\r\n");
+    fs::create_symlink("../real/Words.txt", "other/Words.txt");
+    const auto limit = textfile::WriteLock::waitLimit();
+    textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(100));
+    {
+        const textfile::WriteLock viaLink("other/Words.txt");
+        EXPECT_THROW(textfile::WriteLock("real/Words.txt"), InOutError);
+        EXPECT_TRUE(fs::exists("real/.pelorin.lock"));
+    }
+    textfile::WriteLock::setWaitLimit(limit);
+    EXPECT_NO_THROW(textfile::WriteLock("real/send.txt"));
+}
+
+// A lock file is never opened or created through a link: a link in its place is refused,
+// naming the lock file, and the file it names is not made.
+TEST(WriteLock, ALinkInPlaceOfTheLockFileIsRefused) {
+    fs::create_symlink("made.txt", ".pelorin.lock");
+    try {
+        const textfile::WriteLock lock("Words.txt");
+        ADD_FAILURE() << "locked through a link";
+    } catch (const InOutError &e) {
+        EXPECT_STREQ(e.what(), "Не могу открыть файл .pelorin.lock");
+        EXPECT_EQ(e.causeInWords(), "В доступе к файлу отказано");
+        EXPECT_EQ(e.file(), ".pelorin.lock");
+    }
+    EXPECT_FALSE(fs::exists("made.txt"));
+}
+
+// In a folder that everybody may write and only owners may delete from (as /tmp), a link
+// that another user owns is not followed, for reading or writing; this user's own links are.
+// Needs root, to give a link to another user.
+TEST(TextFiles, AnotherUsersLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    writeFile("victim.txt", "private\r\n");
+    fs::create_directory("shared");
+    ::chmod("shared", 01777);
+    fs::create_symlink(fs::absolute("victim.txt"), "shared/Words.txt");
+    fs::create_symlink(fs::absolute("victim.txt"), "shared/mine.txt");
+    ASSERT_EQ(::lchown("shared/Words.txt", 65534, 65534), 0);
+    for (const auto &op : std::vector<std::function<void()>>{
+             [] { textfile::readBytes("shared/Words.txt"); },
+             [] { textfile::replaceBytes("shared/Words.txt", "x\r\n"); },
+             [] { textfile::appendBytes("shared/Words.txt", "x\r\n"); },
+             [] { const textfile::WriteLock lock("shared/Words.txt"); }}) {
+        try {
+            op();
+            ADD_FAILURE() << "followed another user's link";
+        } catch (const InOutError &e) {
+            EXPECT_EQ(e.causeInWords(), "В доступе к файлу отказано");
+        }
+    }
+    EXPECT_EQ(readFile("victim.txt"), "private\r\n");
+    EXPECT_FALSE(textfile::stampOf("shared/Words.txt").exists());
+    // The same link in a folder of one's own, and one's own link in the shared folder.
+    EXPECT_EQ(textfile::readBytes("shared/mine.txt"), "private\r\n");
+    ::chmod("shared", 0755);
+    EXPECT_EQ(textfile::readBytes("shared/Words.txt"), "private\r\n");
 }

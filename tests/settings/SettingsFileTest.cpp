@@ -230,6 +230,22 @@ TEST(ProfileWriting, AnUnwritableTargetFailsAndLosesNothing) {
     ::chmod("ro.ini", 0644);
 }
 
+// In a shared sticky folder (as /tmp) a Pelorin.ini that is another user's link to one of
+// this user's files is neither written nor read through. Needs root, to give a link away.
+TEST(ProfileWriting, AnotherUsersLinkInASharedFolderIsNotWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    writeFile("aliases", "alias ll='ls -l'\n");
+    fs::create_directory("shared");
+    ::chmod("shared", 01777);
+    fs::create_symlink(fs::absolute("aliases"), "shared/Pelorin.ini");
+    ASSERT_EQ(::lchown("shared/Pelorin.ini", 65534, 65534), 0);
+    EXPECT_FALSE(
+        profile::WritePrivateProfileStringA("Options", "RVFont", "1", "shared/Pelorin.ini"));
+    EXPECT_EQ(readFile("aliases"), "alias ll='ls -l'\n");
+    EXPECT_TRUE(fs::is_symlink("shared/Pelorin.ini"));
+}
+
 TEST(AppearanceFile, DefaultsWithoutAFileAndTheFileOfDefaults) {
     const AppearanceSettings s = ReadAppearanceSettings(settingsFilePath());
     EXPECT_EQ(s, AppearanceSettings{});
