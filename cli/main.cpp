@@ -287,10 +287,9 @@ int runImport(const Options &o) {
         if (pelorin::IsMostlyNotWords(list)) {
             // A binary file or some other text: its lines would go in as junk words.
             std::fprintf(stderr,
-                         "pelorin-cli: %s: не похоже на список слов: словами из букв выглядят "
+                         "pelorin-cli: %s: не похоже на список слов: словами выглядят "
                          "%zu строк из %zu; ничего не добавлено\n",
-                         name.c_str(), list.wordsOfLetters,
-                         list.words.size() + list.problems.size());
+                         name.c_str(), list.wordLike, list.words.size() + list.problems.size());
             return 1;
         }
         for (const pelorin::ListLineProblem &p : list.problems)

@@ -104,30 +104,33 @@ WordListText ReadWordList(std::string_view bytes) {
                 {number, second, ListLineProblem::Kind::MixedLetters, std::move(word)});
             return;
         }
-        list.wordsOfLetters += IsWordOfLetters(word);
+        list.wordLike += LooksLikeAWord(word);
         list.words.push_back({std::move(word), number});
     });
     return list;
 }
 
-bool IsWordOfLetters(std::string_view word) {
-    bool afterLetter = false; // the byte before is a letter
+bool LooksLikeAWord(std::string_view word) {
+    bool letter = false;     // one seen
+    bool afterAlnum = false; // the byte before is a letter or a digit
     for (char c : word) {
         const char32_t cp = cp1251::toUnicode(static_cast<unsigned char>(c));
         if (isLatinLetter(cp) || isCyrillicLetter(cp)) {
-            afterLetter = true;
-        } else if ((cp == U'-' || cp == U'\'' || cp == U' ') && afterLetter) {
-            afterLetter = false;
+            letter = afterAlnum = true;
+        } else if (cp >= U'0' && cp <= U'9') {
+            afterAlnum = true;
+        } else if ((cp == U'-' || cp == U'\'' || cp == U' ') && afterAlnum) {
+            afterAlnum = false;
         } else {
             return false;
         }
     }
-    return afterLetter;
+    return letter && afterAlnum;
 }
 
 bool IsMostlyNotWords(const WordListText &list) {
     const std::size_t lines = list.words.size() + list.problems.size();
-    return list.wordsOfLetters * 2 < lines;
+    return list.wordLike * 2 < lines;
 }
 
 namespace {

@@ -34,7 +34,7 @@ struct WordListText {
     bool utf8 = false; // how the bytes were read
     std::vector<ListEntry> words;
     std::vector<ListLineProblem> problems;
-    std::size_t wordsOfLetters = 0; // of `words`, those IsWordOfLetters takes
+    std::size_t wordLike = 0; // of `words`, those LooksLikeAWord takes
 };
 
 // A word list: one word a line, lines ended by LF, CR LF or CR. The bytes are read as UTF-8
@@ -46,13 +46,13 @@ struct WordListText {
 // (о, а, е, с, р, х) and would never be found by its Russian spelling.
 WordListText ReadWordList(std::string_view bytes);
 
-// Whether the word (code page 1251) is made of letters, Russian or Latin, with at most a
-// hyphen, an apostrophe or a blank between two of them: what the lines of a list of words
-// look like («кот», «иван-чай», «о'кей», «New York»).
-bool IsWordOfLetters(std::string_view word);
+// Whether the word (code page 1251) looks like a word of a word list: letters, Russian or
+// Latin, and digits, at least one letter, with at most a hyphen, an apostrophe or a blank
+// between two of them («кот», «иван-чай», «о'кей», «New York», «Ту-154», «ёж2»).
+bool LooksLikeAWord(std::string_view word);
 
-// Whether the list is mostly not words: fewer than half of its non-empty lines are words
-// of letters (the lines with problems count as lines that are not). A binary file, or a
+// Whether the list is mostly not words: fewer than half of its non-empty lines look like
+// words (the lines with problems count as lines that do not). A binary file, or a
 // text that is no word list, read as one, is; importing it would fill the dictionary with
 // junk.
 bool IsMostlyNotWords(const WordListText &list);

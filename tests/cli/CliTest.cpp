@@ -298,7 +298,7 @@ TEST(Cli, ImportChangesNothingWhenAListOrTheDictionaryCannotBeRead) {
         {{"import", "list.txt", "missing.txt"}, 1, "missing.txt: Файл не найден"},
         {{"import", "--dict", "nowhere.txt", "list.txt"}, 1, "nowhere.txt: Файл не найден"},
         // A program is no word list: refused before anything is written, no line named.
-        {{"import", "list.txt", PELORIN_CLI}, 1, "не похоже на список слов: словами из букв"},
+        {{"import", "list.txt", PELORIN_CLI}, 1, "не похоже на список слов: словами выглядят"},
     };
     for (const auto &c : cases) {
         const CliRun r = cli(c.args);

@@ -94,13 +94,12 @@ TEST(ReadWordList, AListOfWhatIsNotWordsIsToldFromAWordList) {
     const struct {
         const char *word;
         bool letters;
-    } words[] = {{"кот", true},      {"иван-чай", true}, {"о'кей", true},
-                 {"New York", true}, {"Ёж", true},       {"-кот", false},
-                 {"кот-", false},    {"ко--т", false},   {"два  слова", false},
-                 {"Т-34", false},    {"12", false},      {"№", false},
-                 {"", false}};
+    } words[] = {{"кот", true},         {"иван-чай", true}, {"о'кей", true}, {"New York", true},
+                 {"Ёж", true},          {"Ту-154", true},   {"ёж2", true},   {"-кот", false},
+                 {"кот-", false},       {"ко--т", false},   {"12", false},   {"№", false},
+                 {"два  слова", false}, {"кот!", false},    {"", false}};
     for (const auto &w : words)
-        EXPECT_EQ(IsWordOfLetters(cp(w.word)), w.letters) << w.word;
+        EXPECT_EQ(LooksLikeAWord(cp(w.word)), w.letters) << w.word;
 
     // Half the lines words of letters is still a word list; fewer is not. Lines with
     // problems count as lines that are not words.
