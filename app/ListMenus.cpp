@@ -1,5 +1,6 @@
 #include "app/ListMenus.h"
 
+#include "app/DesktopAids.h"
 #include "app/Unit1.h"
 #include "dictionary/qt/WordListModel.h"
 #include "platform/qt/ErrorReport.h"
@@ -89,6 +90,14 @@ ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
             [this, list] { guarded([&] { copy(selectedWords(list)); }); });
     connect(m.MnuCopyAll, &QAction::triggered, this,
             [this, list] { guarded([&] { copy(allWords(list)); }); });
+
+    // A list only shows words: once its menu has closed (and its item has acted), the keys
+    // go where the user types again.
+    connect(m.menu, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { typingField(m_form)->setFocus(Qt::PopupFocusReason); },
+            Qt::QueuedConnection);
+    });
 
     // The requests reach the filter before the list, so a memo's own menu never shows.
     list->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -51,6 +52,8 @@ int RunPelorin(QApplication &app, const StartupHooks &hooks) {
     // three-dimensional bevels.
     if (QStyle *classic = QStyleFactory::create(QStringLiteral("Windows")))
         QApplication::setStyle(classic);
+
+    keepWindowsOnScreen();
 
     PelorinWindows windows;
     windows.Form1 = std::make_unique<TForm1>();

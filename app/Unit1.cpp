@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/DesktopAids.h"
 #include "app/ListMenus.h"
 #include "app/Unit2.h"
 #include "dictionary/qt/WordListModel.h"
@@ -15,6 +16,7 @@
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +90,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     client->band = CoolBar1;
     client->status = Status;
     WordListMenus = new pelorin::ListMenus(*this);
+    pelorin::addDesktopAids(*this);
 
     setFixedSize(457, menuHeight() + 393);
     move(196, 108);
@@ -166,6 +169,7 @@ void TForm1::setSlovarFrm(TSlovarFrm *window) {
     if (!window)
         return;
     connect(window, &TSlovarFrm::shown, loading, &QWidget::hide);
+    pelorin::keepAboveOwner(window, this);
     // The two windows that write the dictionary's files keep in step: a word the game adds
     // shows in the open editor, and what the editor saves is read as a game start reads it.
     connect(this, &TForm1::wordAddedToDictionary, window, [window](const std::string &word) {

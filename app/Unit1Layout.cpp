@@ -6,6 +6,7 @@
 #include "dictionary/qt/WordListModel.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
@@ -297,7 +298,11 @@ void TForm1::buildCrosswordPanel(QWidget *client) {
     fixed.setStyleHint(QFont::TypeWriter);
     fixed.setFixedPitch(true);
     CrsWrd->setFont(fixed);
-    setEditColors(CrsWrd, QPalette().color(QPalette::Text), QColor(240, 202, 166));
+    // The theme's text colour where it reads on the pattern's own light background.
+    const QColor patternBackground(240, 202, 166);
+    setEditColors(CrsWrd,
+                  pelorin::readableTextColor(QPalette().color(QPalette::Text), patternBackground),
+                  patternBackground);
     CrsWrd->setMaxLength(16);
     pelorin::acceptOnlyCp1251(CrsWrd);
 

@@ -1,5 +1,6 @@
 // pelorin-cli: the program's searches for scripts. Words come in and go out in UTF-8; the
 // dictionary is read exactly as the program reads it at start-up.
+#include "cli/DictionaryPlace.h"
 #include "cli/DictionaryScan.h"
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
@@ -12,7 +13,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -38,15 +41,20 @@ constexpr const char *kUsage =
     "  import добавляет так же слова из файлов СПИСОК (по слову в строке, UTF-8 или\n"
     "         Windows-1251), кроме тех, что уже есть в словаре; итог - в stderr\n"
     "\n"
-    "  --dict ФАЙЛ  словарь (по умолчанию Words.txt в текущей папке)\n"
+    "  --dict ФАЙЛ  словарь; без него берётся первый найденный из:\n"
+    "               Words.txt в текущей папке,\n"
+    "               $XDG_DATA_HOME/pelorin/Words.txt (по умолчанию ~/.local/share/pelorin),\n"
+    "               словарь, установленный с программой (только для чтения: add и import\n"
+    "               в него не пишут)\n"
     "  --           конец параметров: следующие аргументы - слова, даже если начинаются с \"-\"\n"
+    "  -h, --help   эта справка\n"
     "  --version    название и версия программы\n"
     "\n"
     "Значение параметра можно дать и через \"=\": --dict=ФАЙЛ, --exact=N.\n"
     "\n"
     "Найденные слова выводятся по одному в строке, заглавными буквами, в порядке словаря.\n"
-    "Код возврата: 0 - успех (и когда ничего не найдено), 1 - ошибка чтения или записи\n"
-    "словаря, 2 - неверные аргументы.\n";
+    "Код возврата: 0 - успех (и когда ничего не найдено), 1 - словарь не найден, ошибка\n"
+    "чтения или записи, 2 - неверные аргументы.\n";
 
 constexpr const char *kVersion = "pelorin-cli (Pelorin) " PELORIN_VERSION "\n";
 
@@ -54,8 +62,13 @@ struct UsageError {
     std::string message;
 };
 
-// A write to standard output that failed (a full disk, a closed pipe, ...): the command
-// fails with a message and exit status 1 instead of reporting success.
+// The reader of the output went away (`| head -1`): the command ends quietly, as it would
+// by the signal that a closed pipe sends when nobody ignores it.
+struct ClosedPipe {};
+constexpr int kClosedPipeStatus = 128 + SIGPIPE;
+
+// A write to standard output that failed (a full disk, ...): the command fails with a
+// message and exit status 1 instead of reporting success.
 struct OutputError {
     int error;
 };
@@ -66,6 +79,8 @@ void writeOut(std::string_view text) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EPIPE)
+                throw ClosedPipe{};
             throw OutputError{errno};
         }
         text.remove_prefix(static_cast<std::size_t>(n));
@@ -125,7 +140,7 @@ struct Options {
     std::string command;
     std::optional<pelorin::WordFilter> filter;
     std::int32_t n = 0;
-    std::string dict = "Words.txt";
+    std::optional<std::string> dict; // --dict, else looked for (chooseDictionary)
     std::vector<std::string> words; // UTF-8, as given
 };
 
@@ -138,12 +153,28 @@ std::int32_t parseN(std::string_view option, std::string_view value) {
     return n;
 }
 
+// -h or --help anywhere before "--" asks for the usage, whatever else the line holds.
+bool asksForHelp(int argc, char **argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--")
+            return false;
+        if (a == "-h" || a == "--help")
+            return true;
+    }
+    return false;
+}
+
 Options parse(int argc, char **argv) {
     Options o;
+    if (asksForHelp(argc, argv)) {
+        o.command = "--help";
+        return o;
+    }
     if (argc < 2)
         throw UsageError{"не указана команда"};
     o.command = argv[1];
-    if (o.command == "--help" || o.command == "-h" || o.command == "--version")
+    if (o.command == "--version")
         return o;
     if (o.command != "make" && o.command != "cross" && o.command != "add" && o.command != "import")
         throw UsageError{"неизвестная команда «" + o.command + "»"};
@@ -175,9 +206,9 @@ Options parse(int argc, char **argv) {
         };
         if (a == "--") {
             optionsEnded = true;
-        } else if (name == "--help" || name == "-h" || name == "--version") {
+        } else if (name == "--help" || name == "--version") {
             noValue();
-            o.command = name == "--version" ? "--version" : "--help";
+            o.command = name;
             return o;
         } else if (name == "--dict") {
             o.dict = value("после --dict нужно имя файла");
@@ -221,18 +252,62 @@ void warnAboutEncoding(const std::string &dict, std::string_view head) {
                  dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
 }
 
-// The error's file (the dictionary when the error names none), its cause in words and what
-// became of the command's change, if it makes one.
+// The error's file (the dictionary when the error names none; «» for an empty name), its
+// cause in words and what became of the command's change, if it makes one.
 int fail(const std::string &dict, const pelorin::InOutError &e, const char *outcome = nullptr) {
     const std::string file = e.file().empty() ? dict : e.file().string();
     std::string cause = e.causeInWords();
     if (outcome && e.code() != pelorin::InOutError::kLockViolation)
         cause += std::string("; ") + outcome; // the busy text says it already
-    std::fprintf(stderr, "pelorin-cli: %s: %s\n", file.c_str(), cause.c_str());
+    std::fprintf(stderr, "pelorin-cli: %s: %s\n", file.empty() ? "«»" : file.c_str(), cause.c_str());
     return 1;
 }
 
 constexpr const char *kNothingAdded = "ничего не изменено, ни одно слово не добавлено";
+
+// A dictionary that cannot be used as asked: the message, ready for standard error.
+struct DictionaryError {
+    std::string message;
+};
+
+pelorin::cli::DictionaryPlaces placesOfThisProcess() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return pelorin::cli::DictionaryPlacesFor(
+        std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+        ec ? std::filesystem::path()
+           : pelorin::cli::InstalledDefaultFor(self, PELORIN_CLI_DEFAULT_WORDS));
+}
+
+// The dictionary of this run: --dict, else the first place that holds one. A command that
+// writes is turned away from the installed default, which belongs to every user.
+std::string chooseDictionary(const Options &o, bool forWriting) {
+    const pelorin::cli::DictionaryPlaces places = placesOfThisProcess();
+    std::string file;
+    if (o.dict) {
+        file = *o.dict;
+    } else if (const auto found = pelorin::cli::FindDictionary(places)) {
+        file = found->string();
+    } else {
+        std::string looked;
+        for (const auto &c : places.candidates)
+            looked += std::string(looked.empty() ? "" : ", ") + (c.is_relative() ? "./" : "") +
+                      c.string();
+        throw DictionaryError{"словарь не найден; искали: " + looked +
+                              "\npelorin-cli: укажите словарь: --dict ФАЙЛ"};
+    }
+    if (forWriting && pelorin::cli::IsInstalledDefault(places, file)) {
+        const std::string own = places.candidates.size() > 2
+                                    ? places.candidates[1].parent_path().string()
+                                    : std::string("~/.local/share/pelorin");
+        throw DictionaryError{
+            file + ": это словарь, установленный с программой, он только для чтения\n"
+                   "pelorin-cli: укажите свой словарь (--dict ФАЙЛ) или один раз запустите "
+                   "программу из меню (pelorin-start): она положит копию словаря в " +
+                own + ", и pelorin-cli будет брать её"};
+    }
+    return file;
+}
 
 // Reads the dictionary as the program reads it at start-up, for a command that adds words
 // to it, and makes sure send.txt exists beside it. False, after the message, when the
@@ -273,6 +348,7 @@ std::string listProblem(const pelorin::ListLineProblem &p) {
 // words, reports the lines it skips, adds the rest in one rewrite and sums up on standard
 // error.
 int runImport(const Options &o) {
+    const std::string dictFile = chooseDictionary(o, true);
     std::vector<std::string> words;
     std::size_t skipped = 0;
     for (const std::string &name : o.words) {
@@ -280,8 +356,7 @@ int runImport(const Options &o) {
         try {
             bytes = pelorin::textfile::readBytes(name);
         } catch (const pelorin::InOutError &e) {
-            std::fprintf(stderr, "pelorin-cli: %s: %s\n", name.c_str(), e.causeInWords().c_str());
-            return 1;
+            return fail(name, e);
         }
         const pelorin::WordListText list = pelorin::ReadWordList(bytes);
         if (pelorin::IsMostlyNotWords(list)) {
@@ -301,13 +376,13 @@ int runImport(const Options &o) {
     }
 
     pelorin::Dictionary dict;
-    if (!openForAdding(o.dict, dict))
+    if (!openForAdding(dictFile, dict))
         return 1;
     pelorin::AddWordsResult added;
     try {
         added = pelorin::AddWordsToDictionary(dict, words);
     } catch (const pelorin::InOutError &e) {
-        return fail(o.dict, e, kNothingAdded);
+        return fail(dictFile, e, kNothingAdded);
     }
     std::fprintf(stderr,
                  "pelorin-cli: добавлено слов: %zu, уже были в словаре или повторялись: %zu, "
@@ -340,6 +415,7 @@ int runCommand(const Options &o) {
         }
     }
 
+    const std::string dictFile = chooseDictionary(o, o.command == "add");
     if (o.command == "make" || o.command == "cross") {
         // One pass over the file, each line tested as it is read: the same lines and the same
         // words as the program's start-up and searches, without building the list.
@@ -349,26 +425,26 @@ int runCommand(const Options &o) {
         try {
             info = o.command == "make"
                        ? pelorin::cli::MakeWordsFromFile(
-                             o.dict, words[0], o.filter.value_or(pelorin::WordFilter::AllWords),
-                             o.n, sink)
-                       : pelorin::cli::CrossWordsFromFile(o.dict, words[0], sink);
+                             dictFile, words[0],
+                             o.filter.value_or(pelorin::WordFilter::AllWords), o.n, sink)
+                       : pelorin::cli::CrossWordsFromFile(dictFile, words[0], sink);
         } catch (const pelorin::InOutError &e) {
-            return fail(o.dict, e);
+            return fail(dictFile, e);
         }
         out.flush();
-        warnAboutEncoding(o.dict, info.head);
+        warnAboutEncoding(dictFile, info.head);
         return 0;
     }
 
     // The command's words are one change: every new one goes in, or none does.
     pelorin::Dictionary dict;
-    if (!openForAdding(o.dict, dict))
+    if (!openForAdding(dictFile, dict))
         return 1;
     pelorin::AddWordsResult added;
     try {
         added = pelorin::AddWordsToDictionary(dict, words);
     } catch (const pelorin::InOutError &e) {
-        return fail(o.dict, e, kNothingAdded);
+        return fail(dictFile, e, kNothingAdded);
     }
     for (std::size_t i = 0; i < words.size(); ++i)
         if (!added.added[i])
@@ -384,7 +460,12 @@ int run(const Options &o) {
         return runCommand(o);
     } catch (const OutputError &e) {
         std::fprintf(stderr, "pelorin-cli: не удалось записать результат в стандартный вывод: %s\n",
-                     pelorin::InOutError::fromErrno(e.error).what());
+                     pelorin::InOutError::fromErrno(e.error).causeInWords().c_str());
+        return 1;
+    } catch (const ClosedPipe &) {
+        return kClosedPipeStatus;
+    } catch (const DictionaryError &e) {
+        std::fprintf(stderr, "pelorin-cli: %s\n", e.message.c_str());
         return 1;
     }
 }
@@ -395,7 +476,8 @@ int main(int argc, char **argv) {
     try {
         return run(parse(argc, argv));
     } catch (const UsageError &e) {
-        std::fprintf(stderr, "pelorin-cli: %s\n\n%s", e.message.c_str(), kUsage);
+        std::fprintf(stderr, "pelorin-cli: %s\nПодробнее: pelorin-cli --help\n",
+                     e.message.c_str());
         return 2;
     } catch (const pelorin::InOutError &e) {
         std::fprintf(stderr, "pelorin-cli: %s\n", e.what());

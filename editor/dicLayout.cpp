@@ -5,6 +5,7 @@
 #include "editor/dic.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/KeyboardLayout.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"
@@ -19,9 +20,13 @@
 
 namespace {
 
+// A background of the design's own; the theme's text colour on it where that reads there
+// (a dark theme's light text does not).
 void setBackground(QWidget *w, const QColor &c) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::WindowText,
+                 pelorin::readableTextColor(pal.color(QPalette::WindowText), c));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
@@ -32,6 +37,14 @@ QFrame *panel(QWidget *parent, const char *name, int x, int y, const QColor &bac
     p->setLineWidth(1);
     setBackground(p, background);
     return p;
+}
+
+// Names for a screen reader: the grid after its frame, each field after the button
+// beside it (the fields have no label of their own).
+void nameControls(TSlovarFrm &f) {
+    pelorin::nameAfterLabel(f.Grid, f.GroupBox1->title());
+    pelorin::nameAfterLabel(f.newword, f.Addbutton->text());
+    pelorin::nameAfterLabel(f.FindWord, f.FindButton->text());
 }
 
 } // namespace
@@ -132,5 +145,6 @@ void TSlovarFrm::buildControls() {
     setTabOrder(FindWord, FindButton);
     setTabOrder(FindButton, DelButton);
     setTabOrder(DelButton, BitBtn1);
+    nameControls(*this);
     Grid->setFocus();
 }

@@ -59,7 +59,9 @@ PlayerTurn WordGame::playerWord(std::string_view typed) {
         turn.outcome = TurnOutcome::Used;
         return turn;
     }
-    if (const std::size_t slot = findFromSlot1(ComputerWords, turn.word, m_rules); slot != 0) {
+    if (const std::size_t slot = candidateSlot(turn.word); slot != 0) {
+        // Listed and recorded as the dictionary spells it (with yoAsE ЕЖ may be its ЁЖ).
+        turn.word = charcase::toUpper(ComputerWords[slot]);
         ComputerWords.clearSlot(slot);
         dropOtherSpellings(turn.word);
         record(turn.word);
@@ -106,6 +108,13 @@ GameOutcome WordGame::outcome() const {
     if (PlayerScore == ComputerScore)
         return GameOutcome::Draw;
     return GameOutcome::ComputerWins;
+}
+
+std::size_t WordGame::candidateSlot(std::string_view word) const {
+    // The spelling typed first, where the dictionary has both.
+    if (const std::size_t exact = findFromSlot1(ComputerWords, word, LetterRules{}); exact != 0)
+        return exact;
+    return m_rules.yoAsE ? findFromSlot1(ComputerWords, word, m_rules) : 0;
 }
 
 void WordGame::dropOtherSpellings(std::string_view word) {

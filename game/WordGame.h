@@ -24,7 +24,9 @@ enum class TurnOutcome {
 
 struct PlayerTurn {
     TurnOutcome outcome = TurnOutcome::NotBuildable;
-    std::string word; // the player's word as tested: upper-cased, not trimmed
+    // The player's word as tested: upper-cased, not trimmed; once accepted, the candidate
+    // it matched, upper-cased (with yoAsE the dictionary's spelling of it).
+    std::string word;
 };
 
 enum class GameOutcome { PlayerWins, Draw, ComputerWins };
@@ -103,6 +105,9 @@ public:
 
 private:
     void record(const std::string &word);
+    // The lowest candidate slot that holds `word`: in the spelling typed where one does,
+    // else (with yoAsE) in the other spelling; 0 when none does.
+    std::size_t candidateSlot(std::string_view word) const;
     // Empties the other spellings of `word` among the candidates (only with yoAsE).
     void dropOtherSpellings(std::string_view word);
 

@@ -1,6 +1,7 @@
 #include "settings/AppearanceView.h"
 
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -68,6 +69,18 @@ void setFamily(QWidget *w, const QString &family) {
 
 } // namespace
 
+QColor boxTextColor(std::int32_t text, std::int32_t background) {
+    const QColor shown = colorOf(text);
+    if (!colorvalue::isSystemColor(text) || colorvalue::isSystemColor(background))
+        return shown;
+    // A light theme's dark text shows as it always did, on any background.
+    const QPalette &theme = QApplication::palette();
+    if (relativeLuminance(theme.color(QPalette::Active, QPalette::Text)) <=
+        relativeLuminance(theme.color(QPalette::Active, QPalette::Base)))
+        return shown;
+    return readableTextColor(shown, colorOf(background));
+}
+
 QColor colorOf(std::int32_t value) {
     if (colorvalue::isSystemColor(value)) {
         const auto n = static_cast<std::size_t>(colorvalue::systemColorNumber(value));
@@ -108,7 +121,7 @@ void applyAppearance(const WordBoxes &boxes, const AppearanceSettings &s) {
     }};
     for (const Box &box : shown) {
         setColors(box.widget, QPalette::Base, colorOf(box.background));
-        setColors(box.widget, QPalette::Text, colorOf(box.text));
+        setColors(box.widget, QPalette::Text, boxTextColor(box.text, box.background));
     }
 
     if (s.FontName.empty())

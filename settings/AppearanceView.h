@@ -15,6 +15,13 @@ namespace pelorin {
 // the application's palette gives the matching role at this moment.
 QColor colorOf(std::int32_t value);
 
+// The text colour a word box shows for the two colour values. Under a dark theme (light
+// text on dark fields) a system colour on a background that is not one (the defaults: the
+// theme's window text on white) is made readable there (readableTextColor), since the
+// theme chose it for its own fields, not for this background. Under a light theme it shows
+// as it is, as do a colour the user chose and a system colour on a system colour.
+QColor boxTextColor(std::int32_t text, std::int32_t background);
+
 // The RGB colour value of a colour (its alpha is ignored).
 std::int32_t colorValueOf(const QColor &color);
 
@@ -32,7 +39,8 @@ struct WordBoxes {
 };
 
 // Applies the seven values to the six word boxes: first every background, then every text
-// colour, then every typeface (an empty typeface name changes none).
+// colour (as boxTextColor shows it), then every typeface (an empty typeface name changes
+// none).
 //   ListWord, WordContainer: RVColor, RVFont;  TxtRes, WordGame: RESColor, RESFont;
 //   GameTxt, GameWords: GameColor, GameFont.
 void applyAppearance(const WordBoxes &boxes, const AppearanceSettings &settings);

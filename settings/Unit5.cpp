@@ -79,7 +79,14 @@ TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
     // As wide as its text needs, as a label sized to its caption is.
     Label1->resize(std::max(188, Label1->sizeHint().width()), 13);
 
+    // For a screen reader: the three buttons of the same caption tell their boxes apart, and
+    // the label names the font list.
+    RVFNT->setAccessibleDescription(QStringLiteral("Цвет шрифта окошка \"Готовые слова\""));
+    RESFNT->setAccessibleDescription(QStringLiteral("Цвет шрифта окошка \"Исходное слово\""));
+    GAMEFNT->setAccessibleDescription(QStringLiteral("Цвет шрифта окошка \"Слова игрока\""));
+
     FontPicker = named(new QComboBox(GroupBox1), "FontPicker", 8, 163, 186, 20);
+    Label1->setBuddy(FontPicker);
     FontPicker->setEditable(false);
     FontPicker->addItems(pelorin::installedFontNames());
     FontPicker->setCurrentIndex(

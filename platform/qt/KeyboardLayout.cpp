@@ -9,15 +9,6 @@
 
 #include <iterator>
 
-QT_BEGIN_NAMESPACE
-// Qt GUI's own entry to the shortcut map for a key press (exported for its test library,
-// which declares it the same way): offers the key as a shortcut override to `o`, then, when
-// nothing took it there, to the shortcuts; true when a shortcut took the key.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods, const QString &text,
-                                               bool autorep, ushort count);
-QT_END_NAMESPACE
-
 namespace pelorin {
 namespace {
 
@@ -228,12 +219,20 @@ bool KeyboardLayout::offerShortcut(QObject *watched, QKeyEvent &event) {
     if (key == 0)
         return false;
 
-    // The translated offer passes this filter untranslated (its key is no Latin key with Alt
-    // and no Cyrillic letter with Ctrl). The shortcut it finds may run a modal dialog whose
-    // keys come here in the meantime.
-    const bool taken =
-        qt_sendShortcutOverrideEvent(watched, event.timestamp(), key, mods, text,
-                                     event.isAutoRepeat(), static_cast<ushort>(event.count()));
+    // The translated key is offered as a key press sent to the focused widget: Qt tries a
+    // key press that does not come from the system as a shortcut before delivering it (so
+    // that recorded input replays as it was typed). When no shortcut takes it, the press
+    // reaches this filter, which stops it. The translated key passes this filter
+    // untranslated (it is no Latin key with Alt and no Cyrillic letter with Ctrl). The
+    // shortcut it finds may run a modal dialog whose keys come here in the meantime.
+    QKeyEvent probe(QEvent::KeyPress, key, mods, event.nativeScanCode(), event.nativeVirtualKey(),
+                    event.nativeModifiers(), text, event.isAutoRepeat(),
+                    static_cast<quint16>(event.count()), event.device());
+    probe.setTimestamp(event.timestamp());
+    m_probes.append({&probe, false});
+    QCoreApplication::sendEvent(watched, &probe);
+    const bool taken = !m_probes.back().reached;
+    m_probes.removeLast();
     m_offerSeen = &event;
     if (!taken)
         return false;
@@ -278,8 +277,16 @@ bool KeyboardLayout::filterKeyPress(QObject *watched, QKeyEvent &event) {
         }
         return false;
     }
-    if (!m_russian || (mods & Qt::KeypadModifier))
+    if (!m_russian)
         return false;
+    if (mods & Qt::KeypadModifier) {
+        // The keypad's keys are no letter keys; only its decimal key differs in the Russian
+        // layout, where it gives the decimal comma.
+        if (event.text() != QLatin1String(".") || !fieldOf(watched))
+            return false;
+        deliverAs(watched, event, Qt::Key_Comma, QStringLiteral(","), m_delivering);
+        return true;
+    }
     if (menu)
         return deliverRussian(watched, event, QString());
     if (QObject *field = fieldOf(watched))
@@ -297,6 +304,13 @@ bool KeyboardLayout::eventFilter(QObject *watched, QEvent *event) {
         return false;
     if (m_delivering.contains(event))
         return false;
+    for (Probe &probe : m_probes) {
+        if (probe.event == event) {
+            // No shortcut took the translated key: it does nothing else.
+            probe.reached = true;
+            return true;
+        }
+    }
     auto &key = static_cast<QKeyEvent &>(*event);
     if (type == QEvent::ShortcutOverride)
         return offerShortcut(watched, key);

@@ -16,7 +16,7 @@ namespace pelorin {
 //   of the punctuation keys that carry letters, such as [ ; , .) yields the Russian
 //   character on the same key of the standard ЙЦУКЕН layout; Cyrillic text passes
 //   unchanged, and so do the characters a field keeps as typed (the crossword pattern keeps
-//   "?");
+//   "?"); the keypad's decimal key gives the decimal comma there, as in the Russian layout;
 // - Alt with a key acts as Alt with the Russian letter of that key, so an access key such
 //   as the П of "&Поиск" answers Alt+G; letters typed into an open menu, the menu bar or a
 //   message box choose by their Russian letter likewise (the Y key is Н of "&Нет").
@@ -70,6 +70,13 @@ private:
     QHash<QObject *, QString> m_fields;
     // The translated key events on their way, which the layer must let pass untouched.
     QVarLengthArray<const QEvent *, 4> m_delivering;
+    // The translated shortcut offers on their way, and whether each reached a widget as a
+    // plain key press (no shortcut took it).
+    struct Probe {
+        const QEvent *event = nullptr;
+        bool reached = false;
+    };
+    QVarLengthArray<Probe, 2> m_probes;
     // The shortcut offer seen last, which Qt hands up the parent chain: offered once only.
     const QEvent *m_offerSeen = nullptr;
     // A key whose translated shortcut has fired: its key press that follows does nothing.

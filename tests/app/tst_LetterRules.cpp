@@ -111,11 +111,12 @@ private Q_SLOTS:
     }
 
     // On, the player's ЛЁК is the dictionary's ЛЕК: accepted at once, not offered for
-    // adding. Off, the same word is unknown and the question comes.
+    // adding, and listed as the dictionary spells it. Off, the same word is unknown and the
+    // question comes.
     void theGameTakesEitherSpelling() {
         open();
         form().MnuYoAsE->trigger();
-        QCOMPARE(gameTurn("ёлка", "лёк"), QStringLiteral("ЛЁК|ЛАК"));
+        QCOMPARE(gameTurn("ёлка", "лёк"), QStringLiteral("ЛЕК|ЛАК"));
         QVERIFY(m_fake->messageBoxes.empty());
 
         form().MnuYoAsE->trigger();

@@ -38,10 +38,13 @@ std::string quote(const std::string &arg) {
     return q + "'";
 }
 
-// Runs pelorin-cli with a deadline (a run that hangs is killed and reads as status 124),
-// standard output to `out` unless it is read here.
-CliRun cli(const std::vector<std::string> &args, int seconds = 30, const std::string &out = "") {
-    std::string cmd = "timeout -s KILL " + std::to_string(seconds) + " " + quote(PELORIN_CLI);
+// Runs `program` with a deadline (a run that hangs is killed and reads as status 124),
+// standard output to `out` unless it is read here. The user's data folder is that of a home
+// in the test's folder, which holds no dictionary unless a test puts one there.
+CliRun runProgram(const std::string &program, const std::vector<std::string> &args,
+                  int seconds = 30, const std::string &out = "", const std::string &env = "") {
+    std::string cmd = "env -u XDG_DATA_HOME HOME=\"$PWD/home\" " + env + " timeout -s KILL " +
+                      std::to_string(seconds) + " " + quote(program);
     for (const auto &a : args)
         cmd += " " + quote(a);
     cmd += " 2>stderr.txt </dev/null";
@@ -59,6 +62,22 @@ CliRun cli(const std::vector<std::string> &args, int seconds = 30, const std::st
         r.status = 124; // killed by the deadline
     r.err = readFile("stderr.txt");
     return r;
+}
+
+CliRun cli(const std::vector<std::string> &args, int seconds = 30, const std::string &out = "") {
+    return runProgram(PELORIN_CLI, args, seconds, out);
+}
+
+// A usage error is one line saying what is wrong and one pointing at --help.
+void expectUsageError(const CliRun &r, const std::string &what) {
+    EXPECT_EQ(r.status, 2) << r.err;
+    const std::string hint = "\nПодробнее: pelorin-cli --help\n";
+    ASSERT_GT(r.err.size(), hint.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - hint.size()), hint) << r.err;
+    const std::string first = r.err.substr(0, r.err.size() - hint.size());
+    EXPECT_EQ(first.find('\n'), std::string::npos) << r.err;
+    EXPECT_EQ(first.rfind("pelorin-cli: ", 0), 0u) << r.err;
+    EXPECT_NE(first.find(what), std::string::npos) << r.err;
 }
 
 void dictionary() {
@@ -114,7 +133,7 @@ TEST(Cli, BadArgumentsAndUnreadableDictionary) {
         int status;
         std::string errPart;
     } cases[] = {
-        {{}, 2, "Использование"},
+        {{}, 2, "не указана команда"},
         {{"find", "кот"}, 2, "find"},
         {{"make", "--min", "2", "кот"}, 2, "от 3 до 15"},
         {{"make", "--exact", "16", "кот"}, 2, "от 3 до 15"},
@@ -127,14 +146,37 @@ TEST(Cli, BadArgumentsAndUnreadableDictionary) {
     };
     for (const auto &c : cases) {
         const CliRun r = cli(c.args);
-        EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+        if (c.status == 2) {
+            expectUsageError(r, c.errPart);
+        } else {
+            EXPECT_EQ(r.status, c.status) << r.err;
+            EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+        }
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(readFile("Words.txt").size(), cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n").size());
-    const CliRun help = cli({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("pelorin-cli make"), std::string::npos);
+}
+
+// -h and --help anywhere before "--" print the usage and succeed, whatever else the line
+// holds and whether or not a dictionary is there.
+TEST(Cli, HelpIsGivenWhateverTheFolderAndTheOtherArguments) {
+    for (const bool withDictionary : {false, true}) {
+        if (withDictionary)
+            dictionary();
+        for (const auto &args : std::vector<std::vector<std::string>>{
+                 {"-h"}, {"--help"}, {"make", "кот", "-h"}, {"add", "-h"},
+                 {"cross", "--min", "2", "--help"}, {"find", "-h"}, {"import", "--dict", "x", "-h"}}) {
+            const CliRun r = cli(args);
+            EXPECT_EQ(r.status, 0) << args.back() << r.err;
+            EXPECT_EQ(r.out.rfind("Использование:\n", 0), 0u) << args.back() << r.out;
+            EXPECT_NE(r.out.find("$XDG_DATA_HOME/pelorin/Words.txt"), std::string::npos);
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    // After "--" it is a word like any other.
+    const CliRun word = cli({"cross", "--", "-h"});
+    EXPECT_EQ(word.status, 0) << word.err;
+    EXPECT_EQ(word.out, "");
 }
 
 TEST(Cli, OptionValuesMayFollowAnEqualsSign) {
@@ -155,8 +197,9 @@ TEST(Cli, OptionValuesMayFollowAnEqualsSign) {
         {{"make", "--exact=3x", "ток"}, 2, "", "а не «3x»"},
         {{"make", "--anagram=yes", "ток"}, 2, "", "--anagram пишется без значения"},
         {{"make", "--help=1"}, 2, "", "--help пишется без значения"},
+        {{"make", "--exact"}, 2, "", "после --exact нужно число"},
         {{"cross", "--min=3", "к*"}, 2, "", "«--min=3»"},
-        {{"cross", "--dict=", "к*"}, 1, "", "pelorin-cli: :"},
+        {{"cross", "--dict=", "к*"}, 1, "", "pelorin-cli: «»: Файл не найден"},
     };
     for (const auto &c : cases) {
         const CliRun r = cli(c.args);
@@ -316,8 +359,28 @@ TEST(Cli, AFailedWriteOfTheResultsIsAnError) {
          std::vector<std::vector<std::string>>{{"cross", "*"}, {"make", "сабр"}, {"--help"}}) {
         const CliRun r = cli(args, 30, "/dev/full");
         EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_NE(r.err.find("не удалось записать результат"), std::string::npos)
-            << args[0] << ": " << r.err;
+        EXPECT_EQ(r.err, "pelorin-cli: не удалось записать результат в стандартный вывод: Диск "
+                         "заполнен\n")
+            << args[0];
+    }
+}
+
+// A reader that stops early (`| head -1`) ends the run quietly: killed by the signal as
+// other tools are, or, where the signal is ignored, with the same status and no message.
+TEST(Cli, AClosedPipeEndsTheRunQuietly) {
+    std::string words;
+    for (int i = 0; i < 100000; ++i)
+        words += cp("слово") + std::to_string(i) + "\r\n";
+    writeFile("Words.txt", words);
+    for (const char *trap : {"", "trap '' PIPE; "}) {
+        const std::string cmd = std::string("bash -c ") +
+                                quote(std::string(trap) + quote(PELORIN_CLI) +
+                                      " cross '*' 2>stderr.txt | head -1 >/dev/null; "
+                                      "exit ${PIPESTATUS[0]}");
+        const int st = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 141) << trap;
+        EXPECT_EQ(readFile("stderr.txt"), "") << trap;
     }
 }
 
@@ -419,6 +482,121 @@ TEST(Cli, HugeArgumentsTakeNoLongerThanTheirLength) {
     const std::string after = readFile("Words.txt");
     const std::string upper = pelorin::charcase::toUpper(longWord);
     EXPECT_EQ(after.substr(after.size() - upper.size() - 2), upper + "\r\n");
+}
+
+namespace {
+
+// An installation in prefix/ of the test's folder: a copy of pelorin-cli in games/ and the
+// default dictionary where that copy looks for it, holding `words`.
+struct Installed {
+    std::filesystem::path program, dictionary;
+};
+Installed installedCopy(const std::string &words) {
+    namespace fs = std::filesystem;
+    const fs::path program = fs::absolute("prefix/games/pelorin-cli");
+    const fs::path dictionary =
+        (program.parent_path() / PELORIN_CLI_DEFAULT_WORDS).lexically_normal();
+    fs::create_directories(program.parent_path());
+    fs::copy_file(PELORIN_CLI, program);
+    fs::create_directories(dictionary.parent_path());
+    writeFile(dictionary.string(), words);
+    return {program, dictionary};
+}
+
+} // namespace
+
+// Without --dict the dictionary is the first that exists of: Words.txt in the current
+// folder (any case of the name), the menu entry's data folder ($XDG_DATA_HOME/pelorin when
+// XDG_DATA_HOME is absolute, else ~/.local/share/pelorin), the default installed beside the
+// program. Each place here holds a word of its own.
+TEST(Cli, FindsTheDictionaryInTheUsualPlacesInOrder) {
+    namespace fs = std::filesystem;
+    const auto [program, installed] = installedCopy(cp("сом\r\n"));
+    const fs::path xdg = fs::absolute("xdg/pelorin/Words.txt");
+    const fs::path home = fs::absolute("home/.local/share/pelorin/Words.txt");
+    struct Case {
+        const char *here; // the name of the current folder's dictionary, if any
+        bool inXdg, inHome;
+        std::string env;
+        std::string out;
+    } cases[] = {
+        {"Words.txt", true, true, "XDG_DATA_HOME=$PWD/../xdg", "КОТ\n"},
+        {"wORDS.TXT", true, true, "XDG_DATA_HOME=$PWD/../xdg", "КОТ\n"},
+        {nullptr, true, true, "XDG_DATA_HOME=$PWD/../xdg", "ПЁС\n"},
+        {nullptr, true, true, "XDG_DATA_HOME=relative", "ЁЖ\n"},
+        {nullptr, false, true, "", "ЁЖ\n"},
+        {nullptr, true, false, "", "СОМ\n"},
+    };
+    fs::create_directory("work");
+    for (const auto &c : cases) {
+        fs::remove_all("work");
+        fs::create_directory("work");
+        fs::remove_all("xdg");
+        fs::remove_all("home");
+        if (c.here)
+            writeFile(std::string("work/") + c.here, cp("кот\r\n"));
+        if (c.inXdg) {
+            fs::create_directories(xdg.parent_path());
+            writeFile(xdg.string(), cp("пёс\r\n"));
+        }
+        if (c.inHome) {
+            fs::create_directories(home.parent_path());
+            writeFile(home.string(), cp("ёж\r\n"));
+        }
+        const fs::path top = fs::current_path();
+        fs::current_path("work");
+        // HOME is the test folder's home/ (runProgram), seen from work/ as ../home.
+        const CliRun r = runProgram(program.string(), {"cross", "*"}, 30, "",
+                                    "HOME=\"$PWD/../home\" " + c.env);
+        const CliRun named = runProgram(program.string(), {"cross", "--dict", installed.string(), "*"},
+                                        30, "", "HOME=\"$PWD/../home\" " + c.env);
+        fs::current_path(top);
+        EXPECT_EQ(r.status, 0) << c.env << r.err;
+        EXPECT_EQ(r.out, c.out) << (c.here ? c.here : "-") << " " << c.env;
+        EXPECT_EQ(named.out, "СОМ\n") << "--dict comes first";
+    }
+
+    // Nowhere: the error names every place looked at.
+    fs::remove_all("home");
+    fs::remove(installed);
+    fs::remove_all("work");
+    fs::create_directory("work");
+    fs::current_path("work");
+    const CliRun none = runProgram(program.string(), {"make", "кот"}, 30, "", "HOME=\"$PWD/../home\"");
+    fs::current_path("..");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    for (const std::string &place :
+         {std::string("./Words.txt"), std::string("/home/.local/share/pelorin/Words.txt"),
+          installed.string()})
+        EXPECT_NE(none.err.find(place), std::string::npos) << place << "\n" << none.err;
+    EXPECT_NE(none.err.find("--dict"), std::string::npos) << none.err;
+}
+
+// The installed default belongs to every user: add and import leave it as it is and say
+// what to do instead, whether the lookup reached it or --dict named it.
+TEST(Cli, AddAndImportLeaveTheInstalledDictionaryAlone) {
+    namespace fs = std::filesystem;
+    const std::string words = cp("кот\r\nсом\r\n");
+    const auto [program, installed] = installedCopy(words);
+    writeFile("list.txt", "ёж\n");
+    fs::create_directory("work");
+    const fs::path top = fs::current_path();
+    fs::current_path("work");
+    for (const auto &args : std::vector<std::vector<std::string>>{
+             {"add", "ёж"},
+             {"import", "../list.txt"},
+             {"add", "--dict", installed.string(), "ёж"},
+             {"add", "--dict", "../prefix/share/../share/pelorin/words.txt", "ёж"}}) {
+        const CliRun r = runProgram(program.string(), args);
+        EXPECT_EQ(r.status, 1) << args.back() << r.err;
+        EXPECT_NE(r.err.find("только для чтения"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--dict"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("/home/.local/share/pelorin"), std::string::npos) << r.err;
+    }
+    fs::current_path(top);
+    EXPECT_EQ(readFile(installed.string()), words);
+    EXPECT_FALSE(fs::exists(installed.parent_path() / "send.txt"));
 }
 
 // A word the dictionary holds (in any case) is skipped with a line on standard error; an

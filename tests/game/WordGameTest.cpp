@@ -334,3 +334,28 @@ TEST_F(WordGameTest, WithYoAsYeTheComputerPlaysOneSpellingOfAWord) {
     EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "", "", "ИК"}));
     EXPECT_EQ(play("ёж").outcome, TurnOutcome::Used);
 }
+
+// An accepted word is listed and recorded as the dictionary spells it; where the dictionary
+// holds both spellings, the one typed.
+TEST_F(WordGameTest, AnAcceptedWordIsTheDictionarysSpelling) {
+    struct Row {
+        const char *dictionary;
+        bool yoAsE;
+        const char *typed;
+        const char *listed;
+    } rows[] = {
+        {"ЁЖ\r\nЁЖИК\r\n", true, "еж", "ЁЖ"},       {"ЕЖ\r\nЁЖИК\r\n", true, "ёж", "ЕЖ"},
+        {"ЕЖ\r\nЁЖ\r\nЁЖИК\r\n", true, "ёж", "ЁЖ"}, {"ЕЖ\r\nЁЖ\r\nЁЖИК\r\n", true, "еж", "ЕЖ"},
+        {"ЁЖ\r\nЁЖИК\r\n", false, "ёж", "ЁЖ"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(std::string(r.typed) + (r.yoAsE ? ", on" : ", off"));
+        writeFile("Words.txt", cp(r.dictionary));
+        ASSERT_TRUE(game.start(cp("ёжик"), LetterRules{r.yoAsE}));
+        const PlayerTurn turn = play(r.typed);
+        ASSERT_EQ(turn.outcome, TurnOutcome::Accepted);
+        EXPECT_EQ(cp1251::toUtf8(turn.word), r.listed);
+        EXPECT_EQ(cp1251::toUtf8(game.UsedWords[game.UsedWords.size() - 1]), r.listed);
+        game.resetScores();
+    }
+}

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` of the build: the package's name and fields, the dependencies that
-# dpkg-shlibdeps finds and those it cannot see (what Qt loads at run time), and its files
-# under /usr, owned by root.
-# Usage: deb.sh BUILD_DIR VERSION
+# dpkg-shlibdeps finds and those it cannot see (what Qt loads at run time), its files under
+# /usr in Debian's games layout, owned by root, with the copyright file naming every
+# licence; pelorin-cli using the system's ICU; and, where lintian is installed, nothing
+# above information from it.
+# Usage: deb.sh BUILD_DIR VERSION [MAX_INSTALLED_KB]   (the size is checked when given)
 . "$(dirname "$0")/checks.sh"
-build=$1 version=$2
+build=$1 version=$2 max_size=${3-}
 if ! command -v dpkg-shlibdeps >/dev/null || ! command -v dpkg-deb >/dev/null; then
   echo "dpkg-shlibdeps or dpkg-deb not found (package dpkg-dev): not run"
   exit 77
@@ -34,13 +36,40 @@ for dep in 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libicu[0-9]* (>=' 'libstdc++6 
 done
 
 contents=$(dpkg-deb -c "$deb")
-for f in usr/bin/pelorin usr/bin/pelorin-cli usr/bin/pelorin-start usr/share/pelorin/Words.txt \
+for f in usr/games/pelorin usr/games/pelorin-cli usr/games/pelorin-start usr/share/pelorin/Words.txt \
   usr/share/pelorin/Words-full.txt \
-  usr/share/applications/pelorin.desktop usr/share/man/man1/pelorin-cli.1.gz usr/share/man/man6/pelorin.6.gz; do
+  usr/share/applications/pelorin.desktop usr/share/man/man6/pelorin-cli.6.gz usr/share/man/man6/pelorin.6.gz \
+  usr/share/man/ru/man6/pelorin-cli.6.gz usr/share/doc/pelorin/copyright usr/share/doc/pelorin/changelog.Debian.gz; do
   grep -q " \./$f\( \|$\)" <<<"$contents" || fail "the package lacks /$f"
 done
 outside=$(awk '{print $6}' <<<"$contents" | grep -v '^\./usr/' | grep -vx '\./')
 expect_eq "files outside /usr" "$outside" ""
 expect_eq "owners" "$(awk '{print $2}' <<<"$contents" | sort -u)" "root/root"
+
+# What the package installs stays small (an optimised build's): pelorin-cli carries no copy
+# of ICU.
+size=$(field Installed-Size)
+[ -z "$max_size" ] || [ "$size" -lt "$max_size" ] || fail "Installed-Size is $size KB, over $max_size KB"
+unpacked=$scratch/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+objdump -p "$unpacked/usr/games/pelorin-cli" | grep -q 'NEEDED *libicuuc\.so' ||
+  fail "pelorin-cli does not link the system's ICU"
+
+# The copyright file is machine-readable and names each licence it uses.
+copyright=$unpacked/usr/share/doc/pelorin/copyright
+head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+for licence in GPL-3+ CC-BY-SA-3.0 MIT FSFAP; do
+  grep -q "^License: $licence\$" "$copyright" || fail "the copyright file has no licence text for $licence"
+done
+expect_eq "changelog version" "$(zcat "$unpacked/usr/share/doc/pelorin/changelog.Debian.gz" | head -1 | sed 's/.*(\(.*\)).*/\1/')" "${version}-1"
+
+if command -v lintian >/dev/null; then
+  lintian -E --pedantic "$deb" >"$scratch/lintian.log" 2>&1
+  above_info=$(grep -E '^[EWX]:' "$scratch/lintian.log")
+  expect_eq "lintian errors and warnings" "$above_info" ""
+else
+  echo "lintian not found: not run"
+fi
 
 finish

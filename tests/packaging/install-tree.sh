@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` of the build into a temporary DESTDIR: every file where it belongs and
-# nothing else, the desktop entry, the metainfo and the man pages valid where their tools
-# are present, and the installed programs working from there: pelorin-cli on the default
-# dictionary, and the menu entry's command starting the program in a new user's data
-# folder.
+# nothing else (Debian's games layout), the desktop entry, the metainfo and the man pages
+# valid where their tools are present (each page without a warning in its language), the
+# bash completion, and the installed programs working from there: pelorin-cli finding the
+# default dictionary for a new user, and the menu entry's command starting the program in
+# that user's data folder. A second installation under another prefix works the same.
 # Usage: install-tree.sh BUILD_DIR DEFAULT_WORDS VERSION ICON_SIZES
 . "$(dirname "$0")/checks.sh"
 build=$1 default_words=$2 version=$3 sizes=$4
@@ -16,14 +17,21 @@ DESTDIR=$dest cmake --install "$build" --prefix /usr >"$scratch/install.log" 2>&
 }
 usr=$dest/usr
 
-expected="bin/pelorin
-bin/pelorin-cli
-bin/pelorin-start
+expected="games/pelorin
+games/pelorin-cli
+games/pelorin-start
 share/applications/pelorin.desktop
+share/bash-completion/completions/pelorin-cli
+share/doc/pelorin/changelog.Debian.gz
+share/doc/pelorin/copyright
 share/icons/hicolor/scalable/apps/pelorin.svg
-share/man/man1/pelorin-cli.1.gz
+share/lintian/overrides/pelorin
+share/man/man6/pelorin-cli.6.gz
 share/man/man6/pelorin-start.6.gz
 share/man/man6/pelorin.6.gz
+share/man/ru/man6/pelorin-cli.6.gz
+share/man/ru/man6/pelorin-start.6.gz
+share/man/ru/man6/pelorin.6.gz
 share/metainfo/org.example.pelorin.metainfo.xml
 share/pelorin/LICENSE-dictionary.txt
 share/pelorin/Words-full.txt
@@ -35,13 +43,13 @@ expect_eq "installed files" "$(cd "$dest" && find . ! -type d | sed 's|^\./||' |
   "$(printf '%s\n' "$expected" | sed 's|^|usr/|' | LC_ALL=C sort)"
 
 for p in pelorin pelorin-cli pelorin-start; do
-  [ -x "$usr/bin/$p" ] || fail "bin/$p is not executable"
+  [ -x "$usr/games/$p" ] || fail "games/$p is not executable"
 done
 cmp -s "$usr/share/pelorin/Words.txt" "$default_words" || fail "the installed Words.txt differs from the built one"
 
-# The desktop entry runs the launcher and names the installed icon.
+# The desktop entry runs the installed launcher and names the installed icon.
 desktop=$usr/share/applications/pelorin.desktop
-expect_eq "Exec" "$(sed -n 's/^Exec=//p' "$desktop")" "pelorin-start"
+expect_eq "Exec" "$(sed -n 's/^Exec=//p' "$desktop")" "/usr/games/pelorin-start"
 expect_eq "Icon" "$(sed -n 's/^Icon=//p' "$desktop")" "pelorin"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
@@ -52,6 +60,7 @@ fi
 metainfo=$usr/share/metainfo/org.example.pelorin.metainfo.xml
 grep -q '<launchable type="desktop-id">pelorin.desktop</launchable>' "$metainfo" || fail "the metainfo does not name pelorin.desktop"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+grep -q "<project_license>GPL-3.0-or-later" "$metainfo" || fail "the metainfo names no project licence"
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the metainfo"
 else
@@ -66,28 +75,77 @@ for s in $sizes; do
 done
 
 expect_eq "man link" "$(readlink "$usr/share/man/man6/pelorin-start.6.gz")" "pelorin.6.gz"
+expect_eq "Russian man link" "$(readlink "$usr/share/man/ru/man6/pelorin-start.6.gz")" "pelorin.6.gz"
+# man_warns WHAT PAGE [VAR=VALUE...]: the page renders in the given environment, naming the
+# version, and troff says nothing.
+man_warns() {
+  local what=$1 page=$2 out
+  shift 2
+  out=$(env -u LANG -u LC_ALL -u LANGUAGE "$@" MANWIDTH=80 man --warnings=all -l "$page" 2>"$scratch/man.err")
+  [ -s "$scratch/man.err" ] && fail "man warns about $what: $(cat "$scratch/man.err")"
+  grep -q "Pelorin $version" <<<"$out" || fail "$what does not name version $version"
+  printf '%s\n' "$out"
+}
 if command -v man >/dev/null; then
-  for page in man1/pelorin-cli.1.gz man6/pelorin.6.gz; do
-    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -l "$usr/share/man/$page" 2>"$scratch/man.err")
-    [ -s "$scratch/man.err" ] && fail "man warns about $page: $(cat "$scratch/man.err")"
-    grep -q "Pelorin $version" <<<"$out" || fail "$page does not name version $version"
+  # The English pages as a minimal system shows them, LANG unset: plain ASCII.
+  for page in pelorin-cli pelorin; do
+    out=$(man_warns "$page(6)" "$usr/share/man/man6/$page.6.gz")
+    LC_ALL=C grep -q '[^ -~]' <<<"$out" && fail "$page(6) shows characters beyond ASCII with LANG unset"
   done
+  # The Russian pages in a Russian UTF-8 locale, made here when the system has none.
+  locales=$scratch/locales
+  mkdir -p "$locales"
+  if localedef -i ru_RU -f UTF-8 "$locales/ru_RU.UTF-8" >/dev/null 2>&1 ||
+    locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+    for page in pelorin-cli pelorin; do
+      out=$(man_warns "the Russian $page(6)" "$usr/share/man/ru/man6/$page.6.gz" \
+        LOCPATH="$locales" LANG=ru_RU.UTF-8)
+      grep -q "СЛОВАРЬ\|ОПИСАНИЕ" <<<"$out" || fail "the Russian $page(6) shows no Russian heading"
+    done
+  else
+    echo "no ru_RU.UTF-8 locale and localedef cannot make one (package locales): Russian pages not checked"
+  fi
 else
   echo "man not found: not run"
 fi
 
-# The installed pelorin-cli, on the installed dictionary.
-expect_eq "pelorin-cli --version" "$("$usr/bin/pelorin-cli" --version)" "pelorin-cli (Pelorin) $version"
-found=$("$usr/bin/pelorin-cli" cross --dict="$usr/share/pelorin/Words.txt" '*')
+# Bash completion: the commands, a command's options, the numbers of --exact.
+completion=$usr/share/bash-completion/completions/pelorin-cli
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  complete_words() {
+    bash -c '. /usr/share/bash-completion/bash_completion && . "$1" && shift &&
+      COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" COMP_POINT=${#COMP_LINE} &&
+      _pelorin_cli pelorin-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" &&
+      printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "$@"
+  }
+  expect_eq "completion of the command" "$(complete_words pelorin-cli '')" "--help --version add cross import make "
+  expect_eq "completion of make's options" "$(complete_words pelorin-cli make --)" "--anagram --dict --exact --help --max --min "
+  expect_eq "completion of cross's options" "$(complete_words pelorin-cli cross --)" "--dict --help "
+  expect_eq "completion of --exact" "$(complete_words pelorin-cli make --exact 1)" "10 11 12 13 14 15 "
+else
+  bash -n "$completion" || fail "the bash completion does not parse"
+  echo "bash-completion not installed: completion checked for syntax only"
+fi
+
+# The installed pelorin-cli for a new user in /: it finds the installed dictionary, reads it
+# whole, and refuses to add to it.
+expect_eq "pelorin-cli --version" "$("$usr/games/pelorin-cli" --version)" "pelorin-cli (Pelorin) $version"
+newuser() { (cd / && env -i PATH=/usr/bin:/bin HOME="$scratch/newuser" "$@"); }
+found=$(newuser "$usr/games/pelorin-cli" cross '*')
 expect_eq "words of the installed dictionary" "$(grep -c . <<<"$found")" \
   "$(tr -d '\r' <"$default_words" | LC_ALL=C grep -c .)"
+grep -qx "КОЛЕСО" <<<"$(newuser "$usr/games/pelorin-cli" make колесо)" || fail "make колесо does not find КОЛЕСО"
+newuser "$usr/games/pelorin-cli" add ёжик 2>"$scratch/add.err"
+expect_eq "status of add to the installed dictionary" "$?" "1"
+grep -q "только для чтения" "$scratch/add.err" || fail "add to the installed dictionary says: $(cat "$scratch/add.err")"
+cmp -s "$usr/share/pelorin/Words.txt" "$default_words" || fail "add changed the installed dictionary"
 
 # The menu entry's command for a new user: the program starts in the data folder with the
 # default dictionary (it makes send.txt there at start-up) and leaves the home otherwise
 # untouched. The program runs until it is ended.
 home=$scratch/home
 mkdir "$home"
-(cd / && exec env HOME="$home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen "$usr/bin/pelorin-start" \
+(cd / && exec env HOME="$home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen "$usr/games/pelorin-start" \
   >"$scratch/program.log" 2>&1) &
 pid=$!
 data=$home/.local/share/pelorin
@@ -100,5 +158,20 @@ wait "$pid" 2>/dev/null
 expect_file "$data/send.txt"
 cmp -s "$data/Words.txt" "$default_words" || fail "the new user's data folder has no copy of the default dictionary"
 expect_eq "the new user's home" "$(ls -A "$home")" ".local"
+
+# Another prefix: the same tree under it, the menu entry naming its launcher, pelorin-cli
+# finding its own default dictionary.
+other=$scratch/other
+DESTDIR=$other cmake --install "$build" --prefix /opt/pelorin >"$scratch/install.log" 2>&1 || {
+  cat "$scratch/install.log" >&2
+  fail "cmake --install --prefix /opt/pelorin failed"
+  finish
+}
+expect_eq "files under another prefix" "$(cd "$other/opt/pelorin" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)" \
+  "$(printf '%s\n' "$expected" | LC_ALL=C sort)"
+expect_eq "Exec under another prefix" "$(sed -n 's/^Exec=//p' "$other/opt/pelorin/share/applications/pelorin.desktop")" \
+  "/opt/pelorin/games/pelorin-start"
+grep -qx "КОЛЕСО" <<<"$(newuser "$other/opt/pelorin/games/pelorin-cli" make колесо)" ||
+  fail "pelorin-cli under another prefix does not find its dictionary"
 
 finish

@@ -7,20 +7,20 @@
 launcher=$1
 
 prefix=$scratch/usr
-mkdir -p "$prefix/bin" "$prefix/share/pelorin"
-cp "$launcher" "$prefix/bin/pelorin-start"
+mkdir -p "$prefix/games" "$prefix/share/pelorin"
+cp "$launcher" "$prefix/games/pelorin-start"
 printf 'default\r\n' >"$prefix/share/pelorin/Words.txt"
-cat >"$prefix/bin/pelorin" <<'STUB'
+cat >"$prefix/games/pelorin" <<'STUB'
 #!/bin/sh
 printf 'started in %s with [%s]\n' "$(pwd)" "$*"
 STUB
-chmod +x "$prefix/bin/pelorin"
+chmod +x "$prefix/games/pelorin"
 
 # start HOME [VAR=VALUE...]: runs the launcher with only the given environment.
 start() {
   local home=$1
   shift
-  env -i PATH=/usr/bin:/bin HOME="$home" "$@" "$prefix/bin/pelorin-start" one "two words" 2>"$scratch/stderr"
+  env -i PATH=/usr/bin:/bin HOME="$home" "$@" "$prefix/games/pelorin-start" one "two words" 2>"$scratch/stderr"
 }
 
 # A first start makes the folder, copies the dictionary and starts the program there.
@@ -60,11 +60,11 @@ done
 [ -e "$scratch/relative" ] && fail "a relative XDG_DATA_HOME made a folder"
 
 # Started through a link, as from another folder on PATH, it still finds its files.
-mkdir "$scratch/games"
-ln -s "$prefix/bin/pelorin-start" "$scratch/games/pelorin-start"
+mkdir "$scratch/elsewhere"
+ln -s "$prefix/games/pelorin-start" "$scratch/elsewhere/pelorin-start"
 home=$scratch/home3
 mkdir "$home"
-expect_eq "start through a link" "$(env -i HOME="$home" "$scratch/games/pelorin-start")" \
+expect_eq "start through a link" "$(env -i HOME="$home" "$scratch/elsewhere/pelorin-start")" \
   "started in $home/.local/share/pelorin with []"
 expect_file "$home/.local/share/pelorin/Words.txt"
 
@@ -82,7 +82,7 @@ mv "$scratch/Words.txt.away" "$prefix/share/pelorin/Words.txt"
 # some other folder.
 printf 'a file\n' >"$scratch/not-a-folder"
 for case in "HOME=$scratch/not-a-folder" "HOME="; do
-  out=$(env -i PATH=/usr/bin:/bin "$case" "$prefix/bin/pelorin-start" 2>"$scratch/stderr")
+  out=$(env -i PATH=/usr/bin:/bin "$case" "$prefix/games/pelorin-start" 2>"$scratch/stderr")
   expect_eq "status with $case" "$?" "1"
   expect_eq "output with $case" "$out" ""
   grep -q "^pelorin-start: " "$scratch/stderr" || fail "no message with $case"

@@ -99,6 +99,22 @@ private Q_SLOTS:
         QCOMPARE(m_field->text(), QStringLiteral("ёжа/и"));
     }
 
+    // The keypad's decimal key gives the decimal comma of the Russian layout in a word field
+    // with the layer on, and its own full stop anywhere else.
+    void theKeypadsDecimalKeyTypesAComma() {
+        auto decimal = [](QWidget *w) {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_Period, QStringLiteral("."),
+                                Qt::KeypadModifier);
+        };
+        decimal(m_field.get());
+        decimal(m_plain.get());
+        QCOMPARE(m_field->text(), QStringLiteral(","));
+        QCOMPARE(m_plain->text(), QStringLiteral("."));
+        layout().setRussian(false);
+        decimal(m_field.get());
+        QCOMPARE(m_field->text(), QStringLiteral(",."));
+    }
+
     void translatedKeyLooksLikeARussianKey() {
         QTest::keyClicks(m_field.get(), "q");
         QCOMPARE(m_field->presses.size(), 1u);

@@ -3,12 +3,15 @@
 # Russian words are typed on the Latin keys and come out Cyrillic through the program's own
 # Russian layout. Covers a word-making search saved through the save dialog (compared with
 # pelorin-cli's answer), a new word added in the game, a word added and saved in the
-# dictionary editor, the options dialog's OK, the about box and Ctrl+Q.
+# dictionary editor, the options dialog's OK, the about box and Ctrl+Q; then, under a window
+# manager (openbox), the editor kept above the main window and minimised and closed on its
+# own, and a start at scale factor 2, whose main window is kept on the screen.
 #
 # usage: drive_program.sh PELORIN PELORIN_CLI
 # Exit status 0 on success, 77 (skipped) when no virtual display can be started, 1 on a fault.
-# Without a window manager windows have no frame and stand where they open, and nothing
-# gives them the keyboard focus: the script does (xdotool windowfocus), as a click would.
+# Until the window manager starts, windows have no frame and stand where they open, and
+# nothing gives them the keyboard focus: the script does (xdotool windowfocus), as a click
+# would.
 set -uo pipefail
 # xdotool reads window titles through the C library's locale: without a UTF-8 locale it
 # cannot match the Cyrillic titles it waits for (an environment with no LANG at all).
@@ -24,13 +27,16 @@ work="$tmp/work"
 mkdir -p "$work" "$tmp/home" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 xvfb_pid=
+wm_pid=
 app_pid=
 keep=0
 
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$app_pid" ] && wait "$app_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && wait "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
   if [ "$keep" = 1 ]; then
     echo "The files of the run are kept in $tmp"
@@ -60,7 +66,7 @@ fail() {
 
 step() { echo "== $*"; }
 
-for tool in xdotool iconv; do
+for tool in xdotool iconv openbox xprop import; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/deps.sh installs it)"
 done
 
@@ -71,7 +77,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   exit 77
 fi
 # -displayfd makes the server choose a free display number and report it once it listens.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
   3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 </dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -118,7 +124,19 @@ gone() {
   done
 }
 
-focus() { xdotool windowfocus --sync "$1" || fail "cannot focus window $1"; }
+# Gives the window the keyboard focus: directly while no window manager runs, through the
+# window manager (as a click would) once one does.
+focus() {
+  if [ -z "$wm_pid" ]; then
+    xdotool windowfocus --sync "$1" || fail "cannot focus window $1"
+    return
+  fi
+  until_true "window $1 active" activated "$1"
+}
+activated() {
+  xdotool windowactivate "$1" 2>/dev/null
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
 keys() { xdotool key --clearmodifiers "$@"; }
 typed() { xdotool type --delay 15 "$1"; }
 click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
@@ -236,19 +254,84 @@ focus "$about"
 keys Return
 gone "О Pelorin'е"
 
+# --- under a window manager -----------------------------------------------------------------
+
+step "window manager: openbox"
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 </dev/null &
+wm_pid=$!
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+until_true "openbox manages the display" wm_runs
+
+# The colour of the screen's pixel at x, y as "r,g,b".
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/^0,0: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+step "game mode with the editor open: a click on the main window leaves the editor above it"
+focus "$main"
+keys ctrl+g
+keys ctrl+e
+window editor 'Редактор словаря'
+eval "$(xdotool getwindowgeometry --shell "$editor" | sed 's/^/editor_/')"
+# Inside the editor's frame "Словарь", between its two panels: its own background colour.
+ex=$((editor_X + 300)) ey=$((editor_Y + 100))
+until_true "the editor shown at $ex,$ey" test "$(pixel "$ex" "$ey")" = '242,235,196'
+click "$main" 560 200 # the player's pane, which the editor leaves free
+until_true "the main window active" active_is "$main"
+sleep 0.5
+[ "$(pixel "$ex" "$ey")" = '242,235,196' ] ||
+  fail "the editor went under the main window (the screen shows $(pixel "$ex" "$ey") there)"
+
+step "the editor minimised on its own, then closed with Alt+F4"
+xdotool windowminimize --sync "$editor" || fail "cannot minimise the editor"
+shown 'Pelorin 4 - beta' || fail "minimising the editor hid the main window"
+click "$main" 560 250 # elsewhere than before: a move to where the pointer is never ends
+until_true "the main window active" active_is "$main"
+sleep 0.3
+! shown 'Редактор словаря' || fail "a click on the main window brought the minimised editor back"
+focus "$editor" # brings it back
+keys alt+F4
+gone 'Редактор словаря'
+shown 'Pelorin 4 - beta' || fail "closing the editor closed the main window"
+
 # --- the end --------------------------------------------------------------------------------
 
+ctrl_q() {
+  focus "$main"
+  keys ctrl+q
+  local deadline=$((SECONDS + timeout_s)) status
+  while alive; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end within $timeout_s s of Ctrl+Q"
+    sleep 0.05
+  done
+  wait "$app_pid"
+  status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
 step "Ctrl+Q"
-focus "$main"
-keys ctrl+q
-deadline=$((SECONDS + timeout_s))
-while alive; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end within $timeout_s s of Ctrl+Q"
-  sleep 0.05
-done
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ctrl_q
+
+# --- a large scale factor -------------------------------------------------------------------
+
+# At scale factor 2 the main window, 457 pixels wide and 393 high below its menu, needs
+# 914 x 786 screen pixels and more at its place 196, 108 (392, 216 on the screen) than the
+# 1280 x 1024 screen has: it opens moved onto the screen, at its size.
+step "scale factor 2: the main window opens on the screen"
+(cd "$work" && QT_SCALE_FACTOR=2 exec "$pelorin") >"$tmp/pelorin.log" 2>&1 </dev/null &
+app_pid=$!
+window main 'Pelorin 4 - beta'
+gone 'Dialog'
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/')"
+[ "$main_WIDTH" -eq 914 ] || fail "the main window is $main_WIDTH pixels wide, not 914"
+[ $((main_X + main_WIDTH)) -le 1280 ] && [ $((main_Y + main_HEIGHT)) -le 1024 ] &&
+  [ "$main_X" -ge 0 ] && [ "$main_Y" -ge 0 ] ||
+  fail "the main window ($main_WIDTH x $main_HEIGHT at $main_X, $main_Y) runs off the screen"
+ctrl_q
 
 echo "PASS in $((($(date +%s%N) - started) / 1000000)) ms"

@@ -1,0 +1,271 @@
+// The windows on a desktop of today: names for a screen reader, the focus mark of an empty
+// list, the keyboard layer's state in the status bar, where the focus goes after a list's
+// menu and windows kept on the screen.
+#include "app/DesktopAids.h"
+#include "app/ListMenus.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "dictionary/qt/WordListModel.h"
+#include "editor/dic.h"
+#include "settings/Unit5.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/qtsupport/Typing.h"
+#include "widgets/Controls.h"
+#include "widgets/WindowPlacement.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QToolButton>
+
+using namespace pelorin;
+using namespace pelorin::test;
+
+namespace {
+
+QString accessibleText(QWidget *w, QAccessible::Text what) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(what) : QStringLiteral("(no interface)");
+}
+
+// A label the screen reader announces with the control: its own name or, for a drop-down
+// list (whose name on Linux is the entry chosen), the label it is labelled by.
+QString announcedLabel(QWidget *w) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface)
+        return QString();
+    if (qobject_cast<QComboBox *>(w)) {
+        for (const auto &[label, relation] : iface->relations(QAccessible::Label))
+            return label->text(QAccessible::Name);
+        return QString();
+    }
+    return iface->text(QAccessible::Name);
+}
+
+// The controls of `window` shown now that take the focus or act: those a user reaches with
+// the keyboard or the mouse (not the inner edit of a spin box or drop-down list, which speak
+// for their control).
+QList<QWidget *> actingControls(QWidget *window) {
+    QList<QWidget *> controls;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabledTo(window))
+            continue;
+        if (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) ||
+            qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w))
+            controls << w;
+    }
+    return controls;
+}
+
+void verifyEveryControlNamed(QWidget *window) {
+    for (QWidget *w : actingControls(window)) {
+        QVERIFY2(!announcedLabel(w).isEmpty(),
+                 qPrintable(window->objectName() + QLatin1Char('.') + w->objectName() +
+                            QStringLiteral(" has no accessible name")));
+    }
+}
+
+QMenu *openMenu() {
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
+class TestDesktop : public QObject, public WindowFixture<TForm1> {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // From СОКОЛ the game's candidates are КОЛ, ЛОСК, ОКО and СОК.
+    void init() { startCase({"кол", "лоск", "око", "сок", "сокол"}); }
+    void cleanup() {
+        if (QMenu *menu = openMenu())
+            menu->close();
+        endCase();
+    }
+
+    // Every control that takes the focus or acts has a name in every mode and in the other
+    // windows; the names the user sees beside the controls, the tool buttons' hints among
+    // them (also the save button's, which changes with the mode).
+    void screenReadersHearEveryControl() {
+        TForm1 &f = form();
+        struct Expected {
+            QWidget *control;
+            const char *name;
+        };
+        const Expected names[] = {
+            {f.ToolButton1, "Решение кроссвордов"},
+            {f.ToolButton5, "Сохранить готовые слова"},
+            {f.ToolButton9, "Выход :("},
+            {f.ListWord, "Готовые слова"},
+            {f.TxtRes, "Исходное слово"},
+            {f.CrsWrd, "Буквы для кроссворда"},
+            {f.WordGame, "Исходное слово"},
+            {f.WordContainer, "Слова компьютера"},
+            {f.BeginSearch, "Поиск"},
+        };
+        for (const Expected &e : names)
+            QCOMPARE(accessibleText(e.control, QAccessible::Name), QString::fromUtf8(e.name));
+        QCOMPARE(accessibleText(f.TxtRes, QAccessible::Description),
+                 QStringLiteral("Сюда вводится исходное слово"));
+
+        verifyEveryControlNamed(&f);
+        f.MnuCrs->trigger();
+        verifyEveryControlNamed(&f);
+        f.MnuGame->trigger();
+        QCOMPARE(accessibleText(f.ToolButton5, QAccessible::Name),
+                 QStringLiteral("Сохранить слова компьютера"));
+        typeText(f.WordGame, QStringLiteral("сокол\n"));
+        QVERIFY(f.GameGroup->isEnabled());
+        verifyEveryControlNamed(&f);
+
+        TSlovarFrm editor;
+        f.setSlovarFrm(&editor);
+        f.MnuEditClick();
+        QTRY_VERIFY(editor.isVisible());
+        verifyEveryControlNamed(&editor);
+        editor.hide();
+
+        TFrmOptions options;
+        verifyEveryControlNamed(&options);
+        QCOMPARE(announcedLabel(options.FontPicker), options.Label1->text());
+        // The three text-colour buttons share a caption; each tells its boxes.
+        QCOMPARE(accessibleText(options.RESFNT, QAccessible::Description),
+                 QStringLiteral("Цвет шрифта окошка \"Исходное слово\""));
+        TAboutBox about;
+        verifyEveryControlNamed(&about);
+    }
+
+    // An empty list with the focus draws a focus frame; without the focus, or with words,
+    // it looks as before.
+    void anEmptyListShowsItHasTheFocus() {
+        TForm1 &f = form();
+        QWidget *viewport = f.ListWord->viewport();
+        f.TxtRes->setFocus();
+        QTRY_VERIFY(f.TxtRes->hasFocus());
+        const QImage unfocused = viewport->grab().toImage();
+        QTest::keyClick(f.TxtRes, Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_VERIFY(f.ListWord->hasFocus());
+        QVERIFY(viewport->grab().toImage() != unfocused);
+        f.TxtRes->setFocus();
+        QTRY_VERIFY(!f.ListWord->hasFocus());
+        QCOMPARE(viewport->grab().toImage(), unfocused);
+    }
+
+    // Status panel 2 tells whether the Russian layer is on, changed by each switch at once,
+    // and what the keys type follows it.
+    void theStatusBarShowsTheLayer() {
+        TForm1 &f = form();
+        QCOMPARE(f.Status->panelText(2), QStringLiteral("РУС"));
+        auto switchLayer = [&](Qt::Key first, Qt::KeyboardModifier firstModifier) {
+            QTest::keyPress(f.TxtRes, first);
+            QTest::keyPress(f.TxtRes, Qt::Key_Shift, firstModifier);
+            QTest::keyRelease(f.TxtRes, Qt::Key_Shift, firstModifier | Qt::ShiftModifier);
+            QTest::keyRelease(f.TxtRes, first, firstModifier);
+        };
+        switchLayer(Qt::Key_Control, Qt::ControlModifier);
+        QCOMPARE(f.Status->panelText(2), QStringLiteral("LAT"));
+        QTest::keyClicks(f.TxtRes, "abc");
+        QCOMPARE(f.TxtRes->text(), QStringLiteral("abc"));
+        switchLayer(Qt::Key_Alt, Qt::AltModifier);
+        QCOMPARE(f.Status->panelText(2), QStringLiteral("РУС"));
+        QTest::keyClicks(f.TxtRes, "f");
+        QCOMPARE(f.TxtRes->text(), QStringLiteral("abcа"));
+        // The panels keep their places; the layer's text is in the third.
+        QCOMPARE(f.Status->panelText(0), QStringLiteral("Слов найдено:"));
+    }
+
+    // When a list's menu closes, chosen from or not, the keys go where the user types.
+    void afterAListsMenuTheFocusIsWhereTheUserTypes() {
+        TForm1 &f = form();
+        auto menuOn = [&](QAbstractScrollArea *list, QWidget *expected, bool choose) {
+            list->setFocus();
+            f.activateWindow();
+            QTRY_VERIFY(list->hasFocus());
+            QTest::keyClick(list, Qt::Key_Menu);
+            QMenu *menu = openMenu();
+            QVERIFY(menu);
+            if (choose) {
+                const QRect item = menu->actionGeometry(menu->actions().constLast());
+                QTest::mouseClick(menu, Qt::LeftButton, {}, item.center());
+            } else {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+            // The test platform leaves no window active once a popup has closed, as a
+            // desktop does not: the main window is made active again, as it would be.
+            QTRY_VERIFY(!openMenu());
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QTRY_COMPARE(QApplication::focusWidget(), expected);
+        };
+        menuOn(f.ListWord, f.TxtRes, false);
+        f.MnuCrs->trigger();
+        menuOn(f.ListWord, f.CrsWrd, true);
+        f.MnuGame->trigger();
+        menuOn(f.WordContainer, f.WordGame, false);
+        f.RadioDif->setItemIndex(0); // the computer answers the first of the shortest
+        typeText(f.WordGame, QStringLiteral("сокол\n"));
+        typeText(f.GameTxt, QStringLiteral("лоск\n"));
+        QCOMPARE(f.WordContainer->toPlainText(), QStringLiteral("КОЛ"));
+        menuOn(f.GameWords, f.GameTxt, false);
+        menuOn(f.WordContainer, f.GameTxt, true);
+        // The next word typed is a turn of its own, not the last one again.
+        typeText(f.GameTxt, QStringLiteral("сок\n"));
+        QCOMPARE(f.GameWords->toPlainText(), QStringLiteral("ЛОСК\nСОК"));
+        QVERIFY(m_fake->messageBoxes.empty());
+    }
+
+    void placesOnTheScreen_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("place");
+        // 640 x 512 is a screen of 1280 x 1024 at scale factor 2.
+        QTest::newRow("fits") << QRect(196, 108, 300, 200) << QPoint(196, 108);
+        QTest::newRow("fits exactly") << QRect(0, 0, 640, 512) << QPoint(0, 0);
+        QTest::newRow("past the right and bottom edges")
+            << QRect(196, 108, 463, 440) << QPoint(177, 72);
+        QTest::newRow("past the bottom only") << QRect(10, 300, 200, 300) << QPoint(10, 212);
+        QTest::newRow("left of and above the area") << QRect(-50, -20, 200, 100) << QPoint(0, 0);
+        QTest::newRow("larger than the area") << QRect(100, 100, 700, 600) << QPoint(0, 0);
+    }
+    void placesOnTheScreen() {
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, place);
+        QCOMPARE(placeOnScreen(frame, QRect(0, 0, 640, 512)), place);
+    }
+
+    // A window that would open partly off the screen opens on it, at its own size; the main
+    // window, which fits, opens at its place.
+    void windowsOpenOnTheScreen() {
+        keepWindowsOnScreen();
+        QCOMPARE(form().pos(), QPoint(196, 108));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget window;
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        window.setFixedSize(300, 200);
+        window.move(area.right() - 100, area.bottom() - 50);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), QSize(300, 200));
+        QCOMPARE(window.frameGeometry().bottomRight(), area.bottomRight());
+        window.hide();
+        window.move(area.topLeft() + QPoint(5, 5));
+        window.show();
+        QCOMPARE(window.pos(), area.topLeft() + QPoint(5, 5));
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_Desktop.moc"

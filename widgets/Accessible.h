@@ -1,0 +1,32 @@
+#pragma once
+
+class QAbstractScrollArea;
+class QColor;
+class QString;
+class QWidget;
+
+// What a screen reader and a keyboard user learn of a control beyond its looks, and text
+// colours that read under any theme.
+namespace pelorin {
+
+// The accessible name of `control` is its hint, now and whenever the hint changes (a tool
+// button that shows only a picture).
+void nameAfterHint(QWidget *control);
+
+// The accessible name of `control` is the text of its label, without the access-key mark
+// and a closing colon ("Буквы для кроссворда:" names the field "Буквы для кроссворда").
+void nameAfterLabel(QWidget *control, const QString &label);
+
+// While `list` has the keyboard focus and shows no item, a focus frame is drawn inside its
+// view, where a current item would otherwise show that the list has the focus.
+void markFocusWhenEmpty(QAbstractScrollArea *list);
+
+// The relative luminance of a colour, 0 for black to 1 for white, as the contrast of text
+// on its background is reckoned.
+double relativeLuminance(const QColor &color);
+
+// `text` where it reads on `background` (a contrast of at least 4.5 to 1); otherwise black
+// or white, whichever contrasts more with `background`.
+QColor readableTextColor(const QColor &text, const QColor &background);
+
+} // namespace pelorin

@@ -1,0 +1,119 @@
+#include "widgets/WindowPlacement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+namespace pelorin {
+namespace {
+
+// The border assumed on the sides and at the bottom of a frame not drawn yet.
+constexpr int kAssumedBorder = 4;
+
+int fitted(int at, int size, int first, int last) {
+    if (at + size - 1 > last)
+        at = last - size + 1;
+    return at < first ? first : at;
+}
+
+bool isPlacedWindow(const QWidget *widget) {
+    if (!widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+// The window's frame as it will stand on the screen.
+QRect expectedFrame(const QWidget *window) {
+    const QRect frame = window->frameGeometry();
+    if (frame != window->geometry() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return frame;
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QRect(window->pos(), window->size())
+        .marginsAdded(QMargins(0, 0, 2 * kAssumedBorder, title + 2 * kAssumedBorder));
+}
+
+class WindowsOnScreen : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (isPlacedWindow(widget))
+                moveOntoScreen(widget);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+QPoint placeOnScreen(const QRect &frame, const QRect &available) {
+    return {fitted(frame.x(), frame.width(), available.left(), available.right()),
+            fitted(frame.y(), frame.height(), available.top(), available.bottom())};
+}
+
+void moveOntoScreen(QWidget *window) {
+    const QRect frame = expectedFrame(window);
+    QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QPoint place = placeOnScreen(frame, screen->availableGeometry());
+    if (place != frame.topLeft())
+        window->move(window->pos() + (place - frame.topLeft()));
+}
+
+void keepWindowsOnScreen() {
+    static QPointer<WindowsOnScreen> filter;
+    if (filter || !qApp)
+        return;
+    filter = new WindowsOnScreen;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
+} // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+// Raises the window over its owner each time the owner becomes the active window (a click
+// on it, the task bar), unless the window is hidden or minimised; the keys stay with the
+// owner.
+class KeptAbove : public QObject {
+public:
+    KeptAbove(QWidget *window, QWidget *owner) : QObject(window), m_window(window) {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::WindowActivate && m_window->isVisible() &&
+            !m_window->isMinimized())
+            m_window->raise();
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void keepAboveOwner(QWidget *window, QWidget *owner) {
+    static const char kKept[] = "pelorinKeptAbove";
+    if (!window || !owner || window->property(kKept).toBool())
+        return;
+    window->setProperty(kKept, true);
+    new KeptAbove(window, owner);
+}
+
+} // namespace pelorin
