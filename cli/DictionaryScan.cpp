@@ -13,12 +13,14 @@ namespace {
 constexpr std::size_t kHeadBytes = 1 << 16;
 
 // Calls test(line) for the lines of the file that pass the sieve and sink(line) for those the
-// test accepts.
+// test accepts. A line too long for a block is dropped unread once `keepLong` says that no
+// line starting as it does can be found.
 template <typename Test>
 ScanInfo scanFile(const std::filesystem::path &dict, const textfile::LineSieve &sieve, Test &&test,
-                  const WordSink &sink) {
+                  textfile::LineBlockReader::KeepLongLine keepLong, const WordSink &sink) {
     ScanInfo info;
-    textfile::LineBlockReader reader(dict);
+    textfile::LineBlockReader reader(dict, textfile::LineBlockReader::kBlockBytes,
+                                     std::move(keepLong));
     std::string_view block;
     std::vector<std::string_view> lines;
     while (reader.next(block)) {
@@ -53,6 +55,13 @@ ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view s
                    letters.builds(reinterpret_cast<const unsigned char *>(line.data()), line.size(),
                                   up);
         },
+        // A line can be built only when its start can: no more of each letter than the
+        // source has (blanks aside), and no longer than the filter lets through.
+        [&](std::string_view start) {
+            return start.size() <= lengths.most &&
+                   letters.builds(reinterpret_cast<const unsigned char *>(start.data()),
+                                  start.size(), up);
+        },
         sink);
 }
 
@@ -72,7 +81,11 @@ ScanInfo CrossWordsFromFile(const std::filesystem::path &dict, std::string_view 
         sieve.head.push_back(place);
     }
     return scanFile(
-        dict, sieve, [&](std::string_view line) { return test.fits(line); }, sink);
+        dict, sieve, [&](std::string_view line) { return test.fits(line); },
+        [&](std::string_view start) {
+            return test.mayFitLengthFrom(start.size()) && textfile::lineStartMayPass(sieve, start);
+        },
+        sink);
 }
 
 Encoding GuessEncoding(std::string_view head) {

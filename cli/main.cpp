@@ -331,8 +331,22 @@ bool openForAdding(const std::string &file, pelorin::Dictionary &dict) {
     return true;
 }
 
-// Reads every list before touching the dictionary, reports the lines it skips, adds the
-// rest in one rewrite and sums up on standard error.
+std::string listProblem(const pelorin::ListLineProblem &p) {
+    switch (p.kind) {
+    case pelorin::ListLineProblem::Kind::Control:
+        return "управляющий символ " + codePoint(p.character);
+    case pelorin::ListLineProblem::Kind::MixedLetters:
+        return "«" + pelorin::cp1251::toUtf8(p.word) +
+               "» смешивает русские и латинские буквы: " + describe(p.character);
+    case pelorin::ListLineProblem::Kind::NotInCodePage:
+        break;
+    }
+    return "символ " + describe(p.character) + " нельзя записать в кодировке Windows-1251";
+}
+
+// Reads every list before touching the dictionary, refuses a list that is mostly not
+// words, reports the lines it skips, adds the rest in one rewrite and sums up on standard
+// error.
 int runImport(const Options &o) {
     const std::string dictFile = chooseDictionary(o, true);
     std::vector<std::string> words;
@@ -345,14 +359,17 @@ int runImport(const Options &o) {
             return fail(name, e);
         }
         const pelorin::WordListText list = pelorin::ReadWordList(bytes);
-        for (const pelorin::ListLineProblem &p : list.problems) {
-            const std::string what = p.kind == pelorin::ListLineProblem::Kind::Control
-                                         ? "управляющий символ " + codePoint(p.character)
-                                         : "символ " + describe(p.character) +
-                                               " нельзя записать в кодировке Windows-1251";
-            std::fprintf(stderr, "pelorin-cli: %s:%zu: слово пропущено: %s\n", name.c_str(), p.line,
-                         what.c_str());
+        if (pelorin::IsMostlyNotWords(list)) {
+            // A binary file or some other text: its lines would go in as junk words.
+            std::fprintf(stderr,
+                         "pelorin-cli: %s: не похоже на список слов: словами выглядят "
+                         "%zu строк из %zu; ничего не добавлено\n",
+                         name.c_str(), list.wordLike, list.words.size() + list.problems.size());
+            return 1;
         }
+        for (const pelorin::ListLineProblem &p : list.problems)
+            std::fprintf(stderr, "pelorin-cli: %s:%zu: слово пропущено: %s\n", name.c_str(), p.line,
+                         listProblem(p).c_str());
         skipped += list.problems.size();
         for (const pelorin::ListEntry &w : list.words)
             words.push_back(w.word);

@@ -62,6 +62,14 @@ public:
     }
     // True when no word can fit (an ordinary character that no upper-cased byte equals).
     bool impossible() const noexcept;
+    // True when some word of `length` characters or more may fit, as far as its length
+    // tells.
+    bool mayFitLengthFrom(std::size_t length) const noexcept {
+        for (std::size_t n = length < 255 ? length : 255; n <= 255; ++n)
+            if (m_lengthMayFit[n])
+                return true;
+        return false;
+    }
     // The upper-cased bytes that a fitting word has at fixed places from its start, with
     // their places, in increasing order.
     std::vector<std::pair<std::size_t, unsigned char>> headPlaces() const;

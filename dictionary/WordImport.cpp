@@ -22,6 +22,30 @@ bool isTrimmed(char32_t cp) {
     return cp == U' ' || cp == U'\t' || cp == 0x00A0;
 }
 
+bool isLatinLetter(char32_t cp) {
+    return (cp >= U'A' && cp <= U'Z') || (cp >= U'a' && cp <= U'z');
+}
+
+bool isCyrillicLetter(char32_t cp) {
+    return cp >= 0x0400 && cp <= 0x04FF;
+}
+
+// The first letter of the script that comes second in the line, when it holds both
+// Russian and Latin letters; 0 otherwise.
+char32_t secondScript(std::u32string_view line) {
+    int first = 0; // 1: Latin, 2: Cyrillic
+    for (char32_t cp : line) {
+        const int script = isLatinLetter(cp) ? 1 : isCyrillicLetter(cp) ? 2 : 0;
+        if (script == 0)
+            continue;
+        if (first == 0)
+            first = script;
+        else if (script != first)
+            return cp;
+    }
+    return 0;
+}
+
 // Calls f(line, number) for each line; LF, CR LF and CR end a line, and a final line end
 // adds no line.
 template <typename F> void forEachListLine(std::u32string_view text, F &&f) {
@@ -66,16 +90,47 @@ WordListText ReadWordList(std::string_view bytes) {
         for (char32_t cp : line) {
             const std::optional<unsigned char> byte = cp1251::fromUnicode(cp);
             if (isControl(cp) || !byte) {
-                list.problems.push_back({number, cp,
+                list.problems.push_back({number,
+                                         cp,
                                          isControl(cp) ? ListLineProblem::Kind::Control
-                                                       : ListLineProblem::Kind::NotInCodePage});
+                                                       : ListLineProblem::Kind::NotInCodePage,
+                                         {}});
                 return;
             }
             word += static_cast<char>(*byte);
         }
+        if (const char32_t second = secondScript(line)) {
+            list.problems.push_back(
+                {number, second, ListLineProblem::Kind::MixedLetters, std::move(word)});
+            return;
+        }
+        list.wordLike += LooksLikeAWord(word);
         list.words.push_back({std::move(word), number});
     });
     return list;
+}
+
+bool LooksLikeAWord(std::string_view word) {
+    bool letter = false;     // one seen
+    bool afterAlnum = false; // the byte before is a letter or a digit
+    for (char c : word) {
+        const char32_t cp = cp1251::toUnicode(static_cast<unsigned char>(c));
+        if (isLatinLetter(cp) || isCyrillicLetter(cp)) {
+            letter = afterAlnum = true;
+        } else if (cp >= U'0' && cp <= U'9') {
+            afterAlnum = true;
+        } else if ((cp == U'-' || cp == U'\'' || cp == U' ') && afterAlnum) {
+            afterAlnum = false;
+        } else {
+            return false;
+        }
+    }
+    return letter && afterAlnum;
+}
+
+bool IsMostlyNotWords(const WordListText &list) {
+    const std::size_t lines = list.words.size() + list.problems.size();
+    return list.wordLike * 2 < lines;
 }
 
 namespace {

@@ -66,7 +66,9 @@ std::size_t countLinesOfFile(const fs::path &name) {
 
 // The default block is large enough that the system calls cost nothing and small enough to
 // stay in the processor's cache while its lines are searched.
-LineBlockReader::LineBlockReader(const fs::path &name, std::size_t blockBytes) : m_file(name) {
+LineBlockReader::LineBlockReader(const fs::path &name, std::size_t blockBytes,
+                                 KeepLongLine keepLong)
+    : m_file(name), m_keepLong(std::move(keepLong)) {
     m_capacity = static_cast<std::size_t>(
         std::min<std::uint64_t>(std::max<std::size_t>(blockBytes, 1), m_file.size() + 1));
     m_buf.reset(new char[m_capacity]);
@@ -83,6 +85,12 @@ bool LineBlockReader::next(std::string_view &block) {
     }
     for (;;) {
         if (!m_ended) {
+            if (m_filled == m_capacity && !m_dropping && m_keepLong &&
+                !m_keepLong(std::string_view(m_buf.get(), m_filled))) {
+                m_dropping = true;
+                ++m_droppedLines;
+                dropUntilLineEnd();
+            }
             if (m_filled == m_capacity) {
                 // A line longer than the block: the block grows to hold it.
                 const std::size_t grown = m_capacity * 2;
@@ -100,6 +108,11 @@ bool LineBlockReader::next(std::string_view &block) {
             } else {
                 m_filled += n;
             }
+        }
+        if (m_dropping) {
+            dropUntilLineEnd();
+            if (m_dropping)
+                continue; // its end is not read yet
         }
         if (m_ended) {
             if (m_filled == 0)
@@ -121,6 +134,29 @@ bool LineBlockReader::next(std::string_view &block) {
             }
         }
     }
+}
+
+// The line being dropped runs from the front of the buffer to its CR, with the LF after
+// that CR. What comes before that end goes; what comes after it moves to the front. A CR
+// that is the last byte read stays until the next byte shows whether an LF follows it.
+void LineBlockReader::dropUntilLineEnd() {
+    char *p = m_buf.get();
+    const void *cr = std::memchr(p, '\r', m_filled);
+    if (!cr) {
+        m_filled = 0;
+        m_dropping = !m_ended;
+        return;
+    }
+    std::size_t end = static_cast<std::size_t>(static_cast<const char *>(cr) - p) + 1;
+    if (end == m_filled && !m_ended) {
+        p[0] = '\r';
+        m_filled = 1;
+        return;
+    }
+    end += end < m_filled && p[end] == '\n';
+    std::memmove(p, p + end, m_filled - end);
+    m_filled -= end;
+    m_dropping = false;
 }
 
 std::string joinLines(const std::vector<std::string_view> &lines) {

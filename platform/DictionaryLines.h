@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,12 +86,21 @@ template <typename F> void forEachLine(std::string_view text, F &&f) {
 // forEachLine over the blocks in turn gives exactly forEachLine over the whole text: a block
 // ends after a line end (a CR, with the LF that follows it), never between a CR and its LF,
 // and the last block stops before a byte 26. Fails with InOutError::fromErrno.
+//
+// A reader that only looks for some lines may say which long lines it can do without: a
+// line that outgrows the block is shown to `keepLong` by its first bytes (at the block's
+// size, and again each time the block has doubled for it); once that says no, the rest of
+// the line is read past and dropped, never held, and the blocks go on after its line end as
+// if it had not been there. A one-line file of gigabytes then costs one block of memory.
 class LineBlockReader {
 public:
+    // Whether a line that starts with these bytes, and goes on, may still be wanted.
+    using KeepLongLine = std::function<bool(std::string_view lineStart)>;
+
     // Blocks of about blockBytes (larger where a line is longer).
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 19;
     explicit LineBlockReader(const std::filesystem::path &name,
-                             std::size_t blockBytes = kBlockBytes);
+                             std::size_t blockBytes = kBlockBytes, KeepLongLine keepLong = {});
     ~LineBlockReader();
     LineBlockReader(const LineBlockReader &) = delete;
     LineBlockReader &operator=(const LineBlockReader &) = delete;
@@ -98,13 +108,21 @@ public:
     // The next block, valid until the next call; false once the text has ended.
     bool next(std::string_view &block);
 
+    // How many lines were dropped so far.
+    std::size_t droppedLines() const noexcept { return m_droppedLines; }
+
 private:
+    void dropUntilLineEnd();
+
     ReadableFile m_file;
     std::unique_ptr<char[]> m_buf;
     std::size_t m_capacity = 0;
     std::size_t m_filled = 0;    // bytes of text in m_buf
     std::size_t m_handedOut = 0; // the front of m_buf that the last block covered
     bool m_ended = false;        // end of the file or a byte 26 reached
+    KeepLongLine m_keepLong;
+    bool m_dropping = false; // the front of m_buf belongs to a line being dropped
+    std::size_t m_droppedLines = 0;
 };
 
 // The number of lines under the rules of forEachLine.

@@ -2,6 +2,7 @@
 
 #include "platform/DictionaryLines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -173,6 +174,17 @@ bool sieveSkipsLines() {
 #else
     return false;
 #endif
+}
+
+bool lineStartMayPass(const LineSieve &sieve, std::string_view start) {
+    const auto *b = reinterpret_cast<const unsigned char *>(start.data());
+    if (sieve.inner) {
+        const ByteSet &in = *sieve.inner;
+        return std::all_of(b, b + start.size(), [&in](unsigned char c) { return in[c]; });
+    }
+    return std::all_of(sieve.head.begin(), sieve.head.end(), [&](const LineSieve::Place &p) {
+        return p.at >= start.size() || p.set[b[p.at]];
+    });
 }
 
 void sieveLines(std::string_view text, const LineSieve &sieve,

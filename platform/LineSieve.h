@@ -36,4 +36,10 @@ void sieveLines(std::string_view text, const LineSieve &sieve,
                 std::vector<std::string_view> &lines);
 bool sieveSkipsLines();
 
+// Whether a line that starts with `start` and may go on can still pass the sieve: every byte
+// of `start` lies in `inner`, when that is given, and each head place that `start` reaches
+// holds a byte of its set. For a line too long to be held whole (LineBlockReader's
+// keepLong).
+bool lineStartMayPass(const LineSieve &sieve, std::string_view start);
+
 } // namespace pelorin::textfile

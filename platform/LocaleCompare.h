@@ -6,9 +6,26 @@
 #include <vector>
 
 // The program's locale comparison of words (the stand-in for CompareStringA with the
-// user's default locale and NORM_IGNORECASE): Russian collation with case ignored and
-// Ё kept apart from Е. It is the order of the dictionary file and the equality of the
-// editor's look-ups. The empty word comes before every other word.
+// user's default locale and NORM_IGNORECASE): a word sort in Russian collation, case
+// ignored, Ё kept apart from Е. It is the order of the dictionary file, of the editor's
+// sorted lists, and the equality of the editor's and import's duplicate tests.
+//
+// Word sort, not string sort: the hyphen (byte 45) and the apostrophe (byte 39) are set
+// aside, so that «кооп» and «ко-оп» stay together. Two words compare in three steps, each
+// asked only when the steps before it find them equal:
+//  1. the words without their hyphens and apostrophes, in the collation (letters, then
+//     Ё/Е; the blank and all other punctuation keep their ordinary weights, before the
+//     letters);
+//  2. their hyphens and apostrophes: a word with none comes before one with some; else they
+//     are taken in turn from the left, each at its place (the number of the word's other
+//     characters before it), and at the first pair that differs the word whose mark stands
+//     further left comes after («коо-п» < «ко-оп»), and at the same place the hyphen comes
+//     before the apostrophe; a word whose marks run out first comes before;
+//  3. their control bytes (1 to 31 and 127), which the collation passes over, in the same
+//     way: none before some, further left after, and at the same place the lower byte first.
+//     So two words that differ in a control byte never compare equal; byte 0 stays without
+//     any weight.
+// The empty word comes before every other word.
 namespace pelorin::locale {
 
 // Negative, zero or positive as a sorts before, equal to or after b.
@@ -22,7 +39,8 @@ std::string sortKey(std::string_view word);
 
 // CompareStringA(entry, word) for many entries against one word, without the collator for
 // most of them. At the strength used, the collator compares the primary weights of the two
-// strings first and looks at anything else only when they are all equal. Most bytes of the
+// strings first and looks at anything else only when they are all equal; hyphens and
+// apostrophes, set aside by step 1, are stepped over on both sides. Most bytes of the
 // code page carry exactly one primary weight (Ё carries Е's, plus a secondary one), so a
 // table of those weights, derived from the collator itself, decides every comparison whose
 // first primary difference comes before any byte the table cannot speak for: a byte
@@ -43,8 +61,9 @@ private:
     int collatorCompare(std::string_view entry) const;
 
     std::string m_word;
-    std::vector<std::uint16_t> m_wordWeights; // per byte of the word; 0: ask the collator
-    std::u16string m_wordUtf16;
+    // Per byte of the word without its hyphens and apostrophes; 0: ask the collator.
+    std::vector<std::uint16_t> m_wordWeights;
+    std::u16string m_wordLettersUtf16; // the word without them, for the collator
     mutable std::uint64_t m_collatorCalls = 0;
 };
 

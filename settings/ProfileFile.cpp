@@ -141,6 +141,15 @@ void endLastLine(std::string &out) {
         out += "\r\n";
 }
 
+// The default as the reader returns it: cut to the longest value, then without its trailing
+// blanks, as the system's reader strips them.
+std::string defaultRead(std::string_view defaultValue) {
+    defaultValue = defaultValue.substr(0, kMaxValueLength);
+    while (!defaultValue.empty() && isBlank(defaultValue.back()))
+        defaultValue.remove_suffix(1);
+    return std::string(defaultValue);
+}
+
 } // namespace
 
 std::string GetPrivateProfileStringA(std::string_view section, std::string_view key,
@@ -150,12 +159,12 @@ std::string GetPrivateProfileStringA(std::string_view section, std::string_view 
     try {
         bytes = textfile::readBytes(file);
     } catch (const std::exception &) {
-        return std::string(defaultValue.substr(0, kMaxValueLength));
+        return defaultRead(defaultValue);
     }
     const std::vector<Line> lines = splitLines(bytes);
     const Place place = find(lines, section, key);
     if (!place.key)
-        return std::string(defaultValue.substr(0, kMaxValueLength));
+        return defaultRead(defaultValue);
     const std::string_view value = unquoted(keyLine(lines[*place.key].text)->value);
     return std::string(value.substr(0, kMaxValueLength));
 }

@@ -14,10 +14,14 @@ namespace pelorin::profile {
 // The longest value the reader returns; a longer one is cut to this many characters.
 inline constexpr std::size_t kMaxValueLength = 2047;
 
-// The value of `key` in `section` of the file, or `defaultValue` when the file, the section
-// or the key is missing or the file cannot be read.
+// The value of `key` in `section` of the file, or `defaultValue` without its trailing blanks
+// when the file, the section or the key is missing or the file cannot be read.
 //
-// Section and key names match without regard to case and to the blanks around them. The
+// Blanks are the space, the tab, the vertical tab and the form feed. Lines end at CR LF, at
+// CR or at LF. A line whose first non-blank character is "[" is a section line; its name
+// runs to the first "]" (or to the end of the line), without the blanks around it. Any
+// other line of a section that holds "=" after a non-blank name is a key line. Section and
+// key names match without regard to case and to the blanks around them. The
 // value is the text after the first "=", without the blanks around it and without a pair of
 // matching quotes (" or ') around the whole of it. The first matching key of the first
 // matching section counts; lines before the first section belong to none.

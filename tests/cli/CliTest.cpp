@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -301,16 +302,18 @@ TEST(Cli, AddFlushesTheFolderAfterEachRename) {
 TEST(Cli, ImportAddsTheNewWordsOfWordLists) {
     dictionary();
     writeFile("send.txt", cp("КОТ\r\n"));
-    writeFile("utf8.txt", "\xEF\xBB\xBF  бак\nКОТ\r\ncaf\xC3\xA9\n\nяшма \n");
+    writeFile("utf8.txt", "\xEF\xBB\xBF  бак\nКОТ\r\ncaf\xC3\xA9\n\nяшма \nк\x6Fт\n");
     writeFile("ansi.txt", cp("аист\r\nЯшма\r\nа") + "\x01" + cp("б\r\n"));
     const CliRun r = cli({"import", "utf8.txt", "--dict", "Words.txt", "ansi.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "pelorin-cli: utf8.txt:3: слово пропущено: символ \"é\" (U+00E9) нельзя "
                      "записать в кодировке Windows-1251\n"
+                     "pelorin-cli: utf8.txt:6: слово пропущено: «к\x6Fт» смешивает русские и "
+                     "латинские буквы: \"o\" (U+006F)\n"
                      "pelorin-cli: ansi.txt:3: слово пропущено: управляющий символ U+0001\n"
                      "pelorin-cli: добавлено слов: 3, уже были в словаре или повторялись: 2, "
-                     "пропущено строк с ошибками: 2\n");
+                     "пропущено строк с ошибками: 3\n");
     EXPECT_EQ(readFile("Words.txt"),
               cp("аба\r\nАИСТ\r\nбаба\r\n\r\nБАК\r\nбар\r\nбарс\r\nколесо\r\n"
                  "кот\r\nКот\r\nраб\r\nток\r\nЯШМА\r\n"));
@@ -337,11 +340,14 @@ TEST(Cli, ImportChangesNothingWhenAListOrTheDictionaryCannotBeRead) {
         {{"import"}, 2, "хотя бы один файл"},
         {{"import", "list.txt", "missing.txt"}, 1, "missing.txt: Файл не найден"},
         {{"import", "--dict", "nowhere.txt", "list.txt"}, 1, "nowhere.txt: Файл не найден"},
+        // A program is no word list: refused before anything is written, no line named.
+        {{"import", "list.txt", PELORIN_CLI}, 1, "не похоже на список слов: словами выглядят"},
     };
     for (const auto &c : cases) {
         const CliRun r = cli(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.errPart), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("слово пропущено"), std::string::npos) << r.err;
     }
     EXPECT_EQ(readFile("Words.txt"), words);
     EXPECT_FALSE(std::filesystem::exists("send.txt"));
@@ -699,4 +705,30 @@ TEST(Cli, WritersOfOneFileByTwoPathsKeepEveryWord) {
             << i;
     EXPECT_EQ(after.size(), 2 + words.size() + 10 * 5 + 10 * 6 + 3 * 5);
     EXPECT_TRUE(fs::is_symlink("other/Words.txt"));
+}
+
+// A line of a gigabyte (a sparse file: no disk is used) that no word can match is read past,
+// never held: the searches find the words around it in the memory of a few blocks, where
+// they took the line's size before.
+TEST(Cli, ALineLongerThanAnyMatchIsNotHeld) {
+    const std::string head = cp("осел\r\n");
+    writeFile("Words.txt", head);
+    ASSERT_EQ(::truncate("Words.txt", static_cast<off_t>(head.size() + (std::size_t{1} << 30))), 0);
+    {
+        const int fd = ::open("Words.txt", O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        const std::string tail = cp("\r\nколесо\r\n");
+        ASSERT_EQ(::write(fd, tail.data(), tail.size()), static_cast<ssize_t>(tail.size()));
+        ::close(fd);
+    }
+    writeFile("send.txt", "");
+    const CliRun make = cli({"make", "колесо"}, 60);
+    EXPECT_EQ(make.status, 0) << make.err;
+    EXPECT_EQ(make.out, "ОСЕЛ\nКОЛЕСО\n");
+    const CliRun cross = cli({"cross", "к*со"}, 60);
+    EXPECT_EQ(cross.status, 0) << cross.err;
+    EXPECT_EQ(cross.out, "КОЛЕСО\n");
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at most, of the largest child";
 }

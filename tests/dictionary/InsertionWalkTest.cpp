@@ -36,6 +36,9 @@ std::string allBytes() {
 // contraction L· and the bytes with no or several primary weights (controls, soft hyphen,
 // 0x98, №, …, ™).
 const std::string kRussian = cp("АБВЕЁЖИЙКОЯабеёжийкояЪЬъь- ");
+// Words that differ only in their hyphens and apostrophes, or in where they stand: the
+// comparison sets them aside and the walk must step over them on both sides.
+const std::string kMarked = cp("КОТоптЁе--''-' ");
 const std::string kMixed =
     cp("аАеЕёЁ-' zZlL·№…™NnoOTM.") + std::string("\x01\x1f\xad\x98\x7f\t", 6);
 
@@ -78,7 +81,7 @@ TEST(InsertionWalk, EverySignAsTheCollatorGivesIt) {
     struct Alphabet {
         std::string chars;
         unsigned seed;
-    } alphabets[] = {{kRussian, 1}, {kMixed, 2}, {allBytes(), 3}};
+    } alphabets[] = {{kRussian, 1}, {kMixed, 2}, {allBytes(), 3}, {kMarked, 4}};
     for (const auto &a : alphabets) {
         RandomText r(a.chars, a.seed);
         for (int round = 0; round < 4000; ++round) {
@@ -94,27 +97,46 @@ TEST(InsertionWalk, EverySignAsTheCollatorGivesIt) {
 }
 
 TEST(InsertionWalk, SameSlotAsTheLiteralWalkOnRandomLists) {
-    RandomText r(kRussian + cp("zZlL·№"), 7);
-    for (int round = 0; round < 300; ++round) {
-        std::vector<std::string> entries;
-        const std::size_t n = r.pick(40);
-        for (std::size_t i = 0; i < n; ++i)
-            entries.push_back(r.pick(8) == 0 ? std::string() : r.word(7)); // some empty lines
-        // Most lists in the locale order, as the file should be; the rest as they came.
-        if (round % 3 != 0)
-            std::stable_sort(entries.begin(), entries.end(),
-                             [](const std::string &x, const std::string &y) {
-                                 return locale::CompareStringA(x, y) < 0;
-                             });
-        const WordList list = listOf(entries);
-        for (int k = 0; k < 5; ++k) {
-            std::string w = k == 0 || entries.empty()
-                                ? r.word(7)
-                                : neighbour(entries[r.pick(entries.size())], r, kRussian);
-            w = charcase::toUpper(w);
-            ASSERT_EQ(InsertionSlot(list, w), literal::InsertionSlot(list, w))
-                << testing::PrintToString(w);
+    for (const std::string &alphabet : {kRussian + cp("zZlL·№"), kMarked}) {
+        RandomText r(alphabet, 7);
+        for (int round = 0; round < 300; ++round) {
+            std::vector<std::string> entries;
+            const std::size_t n = r.pick(40);
+            for (std::size_t i = 0; i < n; ++i)
+                entries.push_back(r.pick(8) == 0 ? std::string() : r.word(7)); // some empty lines
+            // Most lists in the locale order, as the file should be; the rest as they came.
+            if (round % 3 != 0)
+                std::stable_sort(entries.begin(), entries.end(),
+                                 [](const std::string &x, const std::string &y) {
+                                     return locale::CompareStringA(x, y) < 0;
+                                 });
+            const WordList list = listOf(entries);
+            for (int k = 0; k < 5; ++k) {
+                std::string w = k == 0 || entries.empty()
+                                    ? r.word(7)
+                                    : neighbour(entries[r.pick(entries.size())], r, alphabet);
+                w = charcase::toUpper(w);
+                ASSERT_EQ(InsertionSlot(list, w), literal::InsertionSlot(list, w))
+                    << testing::PrintToString(w);
+            }
         }
+    }
+}
+
+// A list sorted by the word sort, as users' lists with hyphenated words are: each added
+// word lands between the entries that the comparison puts around it.
+TEST(InsertionWalk, AHyphenatedWordLandsWhereTheWordSortPutsIt) {
+    const WordList list =
+        listOf({cp("ИВАНОВЕЦ"), cp("ИВАН-ЧАЙ"), cp("КООП"), cp("КООПЕРАТИВ"), cp("КТОР"),
+                cp("КТОТО"), cp("КТОЯ"), cp("ПОЛК"), cp("ПОЛ-ЛИТРА"), cp("ПОЛЬКА")});
+    const struct {
+        const char *word;
+        std::size_t slot;
+    } cases[] = {{"КТО-ТО", 7},     {"КО-ОП", 4},  {"ИВАН-ЧАЙ", 3}, {"ИВАНЧАЙ", 2},
+                 {"ПОЛ-ЛИТРА", 10}, {"КТО'ТО", 7}, {"КТОТ-О", 7}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(InsertionSlot(list, cp(c.word)), c.slot) << c.word;
+        EXPECT_EQ(literal::InsertionSlot(list, cp(c.word)), c.slot) << c.word;
     }
 }
 

@@ -36,7 +36,9 @@ V described(const WordListText &list) {
         char cpText[16];
         std::snprintf(cpText, sizeof cpText, "U+%04X", static_cast<unsigned>(p.character));
         out.push_back("!" + std::to_string(p.line) + ":" + cpText +
-                      (p.kind == Kind::Control ? ":control" : ":code page"));
+                      (p.kind == Kind::Control        ? ":control"
+                       : p.kind == Kind::MixedLetters ? ":mixed " + p.word
+                                                      : ":code page"));
     }
     return out;
 }
@@ -69,6 +71,11 @@ TEST(ReadWordList, LinesTrimmedInEitherEncoding) {
          true,
          {"ok@5", "!1:U+00E9:code page", "!2:U+65E5:code page", "!3:U+0009:control",
           "!4:U+001A:control", "!6:U+1F600:code page"}},
+        {"Russian and Latin letters in one word, either first; digits and signs mix freely",
+         "к\x6Fт\nok\xD0\xBA\nТ-34\niPhone\nя-x\n",
+         true,
+         {cp("Т-34") + "@3", "iPhone@4", "!1:U+006F:mixed " + cp("кoт"),
+          "!2:U+043A:mixed " + cp("okк"), "!5:U+0078:mixed " + cp("я-x")}},
         {"empty", "", true, {}},
         {"ASCII only", "one\ntwo\n", true, {"one@1", "two@2"}},
         {"a byte order mark only at the start is skipped",
@@ -81,6 +88,29 @@ TEST(ReadWordList, LinesTrimmedInEitherEncoding) {
         EXPECT_EQ(list.utf8, c.utf8) << c.name;
         EXPECT_EQ(described(list), c.expected) << c.name;
     }
+}
+
+TEST(ReadWordList, AListOfWhatIsNotWordsIsToldFromAWordList) {
+    const struct {
+        const char *word;
+        bool letters;
+    } words[] = {{"кот", true},         {"иван-чай", true}, {"о'кей", true}, {"New York", true},
+                 {"Ёж", true},          {"Ту-154", true},   {"ёж2", true},   {"-кот", false},
+                 {"кот-", false},       {"ко--т", false},   {"12", false},   {"№", false},
+                 {"два  слова", false}, {"кот!", false},    {"", false}};
+    for (const auto &w : words)
+        EXPECT_EQ(LooksLikeAWord(cp(w.word)), w.letters) << w.word;
+
+    // Half the lines words of letters is still a word list; fewer is not. Lines with
+    // problems count as lines that are not words.
+    EXPECT_FALSE(IsMostlyNotWords(ReadWordList(cp("кот\n№1\n"))));
+    EXPECT_TRUE(IsMostlyNotWords(ReadWordList(cp("кот\n№1\n12\n"))));
+    EXPECT_TRUE(IsMostlyNotWords(ReadWordList(cp("кот\nк\x01т\nк\x02т\n"))));
+    EXPECT_FALSE(IsMostlyNotWords(ReadWordList("")));
+    // A program read as a list: this one.
+    const WordListText junk = ReadWordList(readFile("/proc/self/exe"));
+    EXPECT_GT(junk.words.size(), 100u);
+    EXPECT_TRUE(IsMostlyNotWords(junk));
 }
 
 TEST(AddWordsToDictionary, OneRewriteWithEveryWordInItsPlace) {
@@ -133,7 +163,7 @@ TEST(AddWordsToDictionary, AFailedChangeLeavesBothFilesAndTheList) {
 // duplicates and words in any case: the words that are not duplicates by the locale
 // comparison, added one by one in the order given, leave the same files.
 TEST(AddWordsToDictionary, AgreesWithOneInsertionAfterAnother) {
-    test::RandomText random(cp("абвгеёжАБВЕЁ") + "aB -", 1251);
+    test::RandomText random(cp("абвгеёжАБВЕЁ") + "aB -'", 1251);
     for (int round = 0; round < 200; ++round) {
         std::vector<std::string> entries;
         for (std::size_t n = random.pick(30); n > 0; --n)

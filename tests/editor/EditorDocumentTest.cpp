@@ -194,6 +194,26 @@ TEST(EditorDocument, AddPutsTheWordAtItsPlaceInBothLists) {
     EXPECT_EQ(doc.add(cp("Ё")).status, EditorDocument::AddStatus::Added);
 }
 
+TEST(EditorDocument, HyphenatedWordsStandWhereTheWordSortPutsThem) {
+    // Both lists sorted as the dictionary file is; a word and its hyphenated twin are two
+    // words, each refused only as itself.
+    OPEN(doc, cps({"кто-то", "КТОЯ", "пол-литра", "ктор", "полк", "КТОТО"}),
+         cps({"КО-ОП", "КООПЕРАТИВ", "КООП"}));
+    EXPECT_EQ(doc.words(), cps({"ктор", "КТОТО", "кто-то", "КТОЯ", "полк", "пол-литра"}));
+    EXPECT_EQ(doc.newWords(), cps({"КООП", "КО-ОП", "КООПЕРАТИВ"}));
+    EXPECT_EQ(doc.add(cp("КТО-ТО")).status, EditorDocument::AddStatus::AlreadyPresent);
+    EXPECT_EQ(doc.add(cp("ПОЛЛИТРА")).index, 5u);
+    EXPECT_EQ(doc.add(cp("КТО'ТО")).index, 3u);
+    EXPECT_EQ(doc.words(),
+              cps({"ктор", "КТОТО", "кто-то", "КТО'ТО", "КТОЯ", "полк", "ПОЛЛИТРА", "пол-литра"}));
+    EXPECT_EQ(doc.find(cp("ктото")), std::optional<std::size_t>(1));
+}
+
+TEST(EditorDocument, LinesThatDifferInAControlByteAreTwoWords) {
+    OPEN(doc, {}, (V{"a\x01", "a\x02", "a\x01"}));
+    EXPECT_EQ(doc.newWords(), (V{"a\x01", "a\x02"}));
+}
+
 TEST(EditorDocument, AddRefusesTheEmptyWordAndEqualWords) {
     struct Case {
         const char *word;

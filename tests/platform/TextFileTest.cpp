@@ -331,6 +331,50 @@ TEST(DictionaryLines, BlocksOfWholeLinesGiveTheLinesOfTheWholeText) {
     }
 }
 
+// Lines that start with "x" are long, and the reader is told it can do without them: they
+// are dropped, with their line end, wherever the blocks cut them, and every other line
+// comes as forEachLine gives it; short lines and long lines of other starts included. (The
+// "x" lines are longer than the block ever grows for a "y" line, so that each outgrows it.)
+TEST(DictionaryLines, LongLinesTheReaderMayDropAreNeverHeld) {
+    test::RandomText r(std::string("ab\r\n\r ", 6), 21);
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (std::size_t n = 1 + r.pick(6); n > 0; --n) {
+            const std::size_t kind = r.pick(4);
+            std::string line = kind == 0   ? "x" + std::string(2000 + r.pick(300), 'x')
+                               : kind == 1 ? "y" + std::string(300, 'b')
+                                           : r.word(8);
+            line.erase(std::remove(line.begin() + 1, line.end(), '\r'), line.end());
+            if (kind == 0 && r.pick(5) == 0)
+                line.insert(line.begin() + 1 + r.pick(line.size() - 1), '\n'); // an LF inside
+            text += line + (r.pick(3) == 0 ? "\r" : "\r\n");
+        }
+        if (round % 4 == 0)
+            text.pop_back(); // CR LF or CR at the end cut
+        if (const std::size_t cr = text.find('\r', r.pick(text.size()));
+            round % 7 == 0 && cr != std::string::npos)
+            text.insert(cr + 1, 1, '\x1a'); // the text ends after a line end
+        writeFile("lines.txt", text);
+        std::vector<std::string> expected;
+        for (const std::string &l : lines(text))
+            if (l.empty() || l[0] != 'x')
+                expected.push_back(l);
+        const std::size_t blockBytes = 1 + r.pick(64);
+        std::size_t largestBlock = 0;
+        textfile::LineBlockReader reader("lines.txt", blockBytes,
+                                         [](std::string_view start) { return start[0] != 'x'; });
+        std::vector<std::string> got;
+        std::string_view block;
+        while (reader.next(block)) {
+            largestBlock = std::max(largestBlock, block.size());
+            textfile::forEachLine(block, [&](std::string_view l) { got.emplace_back(l); });
+        }
+        ASSERT_EQ(got, expected) << testing::PrintToString(text) << " in blocks of " << blockBytes;
+        EXPECT_EQ(reader.droppedLines(), lines(text).size() - expected.size());
+        EXPECT_LT(largestBlock, 1500u); // the "y" lines are held, the "x" lines never
+    }
+}
+
 namespace {
 
 // Every reader of the module, each expected to refuse with `text` ("%s" is the file's name).

@@ -58,8 +58,63 @@ TEST(LocaleCompare, RussianOrderIgnoringCaseWithYoApart) {
     }
 }
 
+// Word sort: hyphens and apostrophes are set aside and only make a word come later when all
+// else is equal; the blank keeps its weight before the letters. Each row is in ascending
+// order, every pair of a row compared both ways.
+TEST(LocaleCompare, HyphenAndApostropheAsTheWordSortPutsThem) {
+    const std::vector<std::vector<const char *>> rows = {
+        {"cooa", "coop", "co-op"},
+        {"a b", "ab", "a-b"},
+        {"ab", "a'b"},
+        {"кто то", "ктор", "ктото", "кто-то", "КТОЯ"},
+        {"полк", "пол-литра"},
+        {"ивановец", "иван-чай"},
+        {"кооп", "КО-ОП", "кооператив"},
+        // Letters decide before marks, Ё/Е included; case never does.
+        {"ел-ка", "ёлка"},
+        {"ab", "A-B", "a--b"},
+        // Between two marked words: the mark further left comes later; at one place the
+        // hyphen before the apostrophe; marks that run out first, first.
+        {"coo-p", "co-op"},
+        {"a-b", "a'b"},
+        {"ab-", "a-b", "-ab"},
+        {"a-b", "a-b-"},
+        {"", "-", "--", "'", "а"},
+    };
+    for (const auto &row : rows)
+        for (std::size_t i = 0; i < row.size(); ++i)
+            for (std::size_t j = 0; j < row.size(); ++j) {
+                const int r = locale::CompareStringA(cp(row[i]), cp(row[j]));
+                EXPECT_EQ((r > 0) - (r < 0), (i > j) - (i < j)) << row[i] << " vs " << row[j];
+                const std::string ki = locale::sortKey(cp(row[i])),
+                                  kj = locale::sortKey(cp(row[j]));
+                EXPECT_EQ((ki > kj) - (ki < kj), (i > j) - (i < j)) << row[i] << " vs " << row[j];
+            }
+    EXPECT_EQ(locale::CompareStringA(cp("Ко-Оп"), cp("КО-ОП")), 0);
+}
+
+TEST(LocaleCompare, ControlBytesThatDifferNeverCompareEqual) {
+    const std::string one("\x01", 1), two("\x02", 1);
+    EXPECT_LT(locale::CompareStringA(one, two), 0);
+    EXPECT_GT(locale::CompareStringA(two, one), 0);
+    EXPECT_NE(locale::CompareStringA("a\x01"
+                                     "b",
+                                     "ab"),
+              0);
+    EXPECT_NE(locale::CompareStringA("a\x01"
+                                     "b",
+                                     "a\x02"
+                                     "b"),
+              0);
+    EXPECT_NE(locale::sortKey(one), locale::sortKey(two));
+    // Byte 0 stays without weight, and letters still decide first.
+    EXPECT_EQ(locale::CompareStringA(std::string("a\0b", 3), "ab"), 0);
+    EXPECT_LT(locale::CompareStringA("a\x1f", "b"), 0);
+}
+
 TEST(LocaleCompare, SortKeysAgreeWithTheComparison) {
-    const char *alphabet[] = {"а", "б", "е", "ё", "Е", "Ё", "ж", "я", "Я", " ", "-", "a", "Z", "1", "'"};
+    const char *alphabet[] = {"а", "б", "е", "ё", "Е", "Ё", "ж", "я",    "Я",   " ",
+                              "-", "a", "Z", "1", "'", "-", "'", "\x01", "\x02"};
     std::mt19937 rng(7);
     std::vector<std::string> words{""};
     for (int i = 0; i < 400; ++i) {

@@ -146,6 +146,14 @@ TEST(ProfileReading, NamesMatchWithoutCaseValuesWithoutBlanksAndQuotes) {
     EXPECT_EQ(get("Options", "RVFont", "missing.ini"), "<default>");
     fs::create_directory("dir.ini");
     EXPECT_EQ(get("Options", "RVFont", "dir.ini"), "<default>");
+
+    // A default loses its trailing blanks, wherever it comes from; a value found keeps
+    // what the file's value keeps.
+    for (const char *file : {"p.ini", "missing.ini", "dir.ini"})
+        EXPECT_EQ(profile::GetPrivateProfileStringA("Options", "None", "  Arial \t ", file),
+                  "  Arial")
+            << file;
+    EXPECT_EQ(profile::GetPrivateProfileStringA("Options", "Quoted", "x  ", "p.ini"), "  spaced  ");
 }
 
 TEST(ProfileReading, LineEndsOfEveryKindAndLongValues) {
