@@ -2,6 +2,7 @@
 
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
+#include "widgets/Accessible.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
 #include "widgets/Pictures.h"
@@ -33,7 +34,7 @@ const QString TAboutBox::AuthorMail = QStringLiteral("mailto:\"Pelorin\" <") +
 const QString TAboutBox::DictionaryPageUrl = QStringLiteral("http://opencorpora.org/dict.php");
 
 using pelorin::label;
-using pelorin::setTextColor;
+using pelorin::setDesignTextColor;
 
 namespace {
 
@@ -45,7 +46,7 @@ QLabel *linkLabel(QWidget *parent, const char *name, const QString &text, int x,
     QFont font = pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 12);
     font.setUnderline(true);
     QLabel *l = label(parent, name, text, font, x, y, {w, h});
-    setTextColor(l, kLinkBlue);
+    setDesignTextColor(l, kLinkBlue);
     l->setCursor(Qt::PointingHandCursor);
     l->setMouseTracking(true);
     return l;
@@ -72,8 +73,8 @@ protected:
 };
 
 // The banner: the program's name on seven letter tiles above what it is for, on a
-// transparent ground, 180 x 55.
-QPixmap banner() {
+// transparent ground, 180 x 55; the rule and the motto in `motto`.
+QPixmap banner(const QColor &motto) {
     QPixmap pm(180, 55);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -100,11 +101,10 @@ QPixmap banner() {
         p.drawText(r, Qt::AlignCenter, name.mid(i, 1));
     }
 
-    p.setPen(QPen(QColor(0, 0, 128), 1));
+    p.setPen(QPen(motto, 1));
     p.drawLine(QPointF(left, 32.5), QPointF(180 - left, 32.5));
-    QFont motto = pelorin::pixelFont(QStringLiteral("Arial"), 12, true, true);
-    p.setFont(motto);
-    p.setPen(QColor(0, 0, 128));
+    p.setFont(pelorin::pixelFont(QStringLiteral("Arial"), 12, true, true));
+    p.setPen(motto);
     p.drawText(QRectF(0, 35, 180, 18), Qt::AlignCenter, QStringLiteral("слова из букв"));
     return pm;
 }
@@ -129,7 +129,9 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(2, 15, 293, 55);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(banner());
+    // The motto lies on the group box's ground: navy, made lighter on a dark theme's.
+    Image1->setPixmap(banner(
+        pelorin::themedTextColor(QColor(0, 0, 128), Image1->palette().color(QPalette::Window))));
 
     Version = label(GroupBox1, "Version", QStringLiteral("Версия: 4.0.2"), pelorin::windowFont(),
                     104, 80, {67, 13});
@@ -137,7 +139,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
     const QFont twelve = pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 12);
     Label1 = label(GroupBox1, "Label1", QStringLiteral("Автор: проект Pelorin"), twelve, 16, 104,
                    {140, 13});
-    setTextColor(Label1, Qt::black);
+    setDesignTextColor(Label1, Qt::black);
     LblEmail = linkLabel(GroupBox1, "LblEmail", QStringLiteral("e-mail"), 176, 104, 27, 13);
     LblHomePage = linkLabel(GroupBox1, "LblHomePage", QStringLiteral("HomePage"), 232, 104, 53, 13);
     LblDictionary = label(GroupBox1, "LblDictionary", QStringLiteral("Словарь: OpenCorpora"),
@@ -159,7 +161,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
     Comments->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Comments->setWordWrap(true);
     Comments->setFont(pelorin::pixelFont(QStringLiteral("Arial"), 12, false, true));
-    setTextColor(Comments, Qt::white);
+    setDesignTextColor(Comments, Qt::white);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -254,18 +256,18 @@ void TAboutBox::LblEmailDicClick() {
 }
 
 void TAboutBox::LblHomePageMouseMove() {
-    setTextColor(LblHomePage, kLinkAqua);
+    setDesignTextColor(LblHomePage, kLinkAqua);
 }
 
 void TAboutBox::LblEmailMouseMove() {
-    setTextColor(LblEmail, kLinkAqua);
+    setDesignTextColor(LblEmail, kLinkAqua);
 }
 
 void TAboutBox::LblEmailDicMouseMove() {
-    setTextColor(LblEmailDic, kLinkAqua);
+    setDesignTextColor(LblEmailDic, kLinkAqua);
 }
 
 void TAboutBox::GroupBox1MouseMove() {
     for (QLabel *link : {LblEmail, LblHomePage, LblEmailDic})
-        setTextColor(link, kLinkBlue);
+        setDesignTextColor(link, kLinkBlue);
 }

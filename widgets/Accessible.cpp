@@ -1,9 +1,11 @@
 #include "widgets/Accessible.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QColor>
 #include <QEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStyle>
@@ -102,6 +104,32 @@ QColor readableTextColor(const QColor &text, const QColor &background) {
     const QColor black(0, 0, 0);
     const QColor white(255, 255, 255);
     return contrast(black, background) >= contrast(white, background) ? black : white;
+}
+
+bool darkTheme() {
+    const QPalette &theme = QApplication::palette();
+    return relativeLuminance(theme.color(QPalette::Active, QPalette::Text)) >
+           relativeLuminance(theme.color(QPalette::Active, QPalette::Base));
+}
+
+QColor themedTextColor(const QColor &design, const QColor &background) {
+    if (!darkTheme() || contrast(design, background) >= kReadableContrast)
+        return design;
+    const QColor white(255, 255, 255);
+    if (contrast(white, background) < kReadableContrast)
+        return contrast(white, background) > contrast(design, background) ? white : design;
+    // The luminance grows with the lightness at a fixed hue and saturation: the least
+    // lightness that reads is found by halving the range, on colours as the screen shows
+    // them (8 bits a channel).
+    float hue = 0, saturation = 0, lightness = 0;
+    design.toHsl().getHslF(&hue, &saturation, &lightness);
+    auto shown = [&](float l) { return QColor(QColor::fromHslF(hue, saturation, l).rgb()); };
+    float dim = lightness, readable = 1.0F;
+    for (int i = 0; i < 16; ++i) {
+        const float middle = (dim + readable) / 2;
+        (contrast(shown(middle), background) >= kReadableContrast ? readable : dim) = middle;
+    }
+    return shown(readable);
 }
 
 void nameAfterHint(QWidget *control) {

@@ -29,4 +29,13 @@ double relativeLuminance(const QColor &color);
 // or white, whichever contrasts more with `background`.
 QColor readableTextColor(const QColor &text, const QColor &background);
 
+// Whether the application's theme is a dark one: its text is lighter than its fields.
+bool darkTheme();
+
+// A text colour of the design's own (a label's or a caption's) as it shows on `background`,
+// the theme's colour behind it. Under a light theme it is the design's colour exactly;
+// under a dark theme, where it does not read there (4.5 to 1), the same hue and saturation
+// made lighter until it does, up to white.
+QColor themedTextColor(const QColor &design, const QColor &background);
+
 } // namespace pelorin

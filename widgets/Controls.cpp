@@ -2,6 +2,7 @@
 
 #include "platform/CharCase.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -280,8 +281,9 @@ void TGroupBox::paintEvent(QPaintEvent *event) {
     p.setPen(QColor(0, 0, 0, 200));
     for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
         p.drawText(label.translated(offset), flags, title());
-    p.setPen(isEnabled() ? m_captionColor
-                         : palette().color(QPalette::Disabled, QPalette::WindowText));
+    p.setPen(isEnabled()
+                 ? pelorin::themedTextColor(m_captionColor, palette().color(QPalette::Window))
+                 : palette().color(QPalette::Disabled, QPalette::WindowText));
     p.drawText(label, flags, title());
 }
 

@@ -154,8 +154,8 @@ private:
 };
 
 // A group box whose caption may have a colour of its own, drawn over a thin dark shadow so
-// that light colours (aqua, lime, white) stay readable on the button face. The caption colour
-// is not passed on to the children.
+// that light colours (aqua, lime, white) stay readable on the button face; a dark theme shows
+// it as themedTextColor does. The caption colour is not passed on to the children.
 class TGroupBox : public QGroupBox {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "widgets/Labels.h"
 
+#include "widgets/Accessible.h"
+
 #include <QLabel>
 #include <QPalette>
 
@@ -9,6 +11,10 @@ void setTextColor(QWidget *widget, const QColor &color) {
     QPalette pal = widget->palette();
     pal.setColor(QPalette::WindowText, color);
     widget->setPalette(pal);
+}
+
+void setDesignTextColor(QWidget *widget, const QColor &color) {
+    setTextColor(widget, themedTextColor(color, widget->palette().color(QPalette::Window)));
 }
 
 void setEditColors(QWidget *edit, const QColor &text, const QColor &base) {

@@ -14,6 +14,11 @@ namespace pelorin {
 // not set their own.
 void setTextColor(QWidget *widget, const QColor &color);
 
+// The same for a text colour of the design's own on the theme's window colour: exactly
+// `color` under a light theme, lightened where a dark theme's window needs it
+// (themedTextColor).
+void setDesignTextColor(QWidget *widget, const QColor &color);
+
 // Text and background colour of an edit.
 void setEditColors(QWidget *edit, const QColor &text, const QColor &base);
 

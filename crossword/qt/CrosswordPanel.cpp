@@ -66,7 +66,7 @@ void CrosswordPanel::buildPreview() {
         QLabel *lower = label(Panel1, lowerName, text, captionPair, x - 1, y - 1);
         setTextColor(lower, highlight);
         QLabel *upper = label(Panel1, upperName, text, captionPair, x, y);
-        setTextColor(upper, upperColor);
+        setDesignTextColor(upper, upperColor);
         return std::pair{upper, lower};
     };
     std::tie(Label2, Label8) =

@@ -134,9 +134,12 @@ void TSlovarFrm::buildButtons() {
     // The caption starts 46 pixels before the picture's right edge (30 + 32).
     SaveButton->setCaptionLeft(30 + 32 - 46);
     SaveButton->setFont(pelorin::pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    // Black on the theme's button face, made lighter on a dark theme's.
     QPalette savePalette = SaveButton->palette();
-    savePalette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
-    savePalette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+    const QColor caption =
+        pelorin::themedTextColor(Qt::black, savePalette.color(QPalette::Active, QPalette::Button));
+    savePalette.setColor(QPalette::Active, QPalette::ButtonText, caption);
+    savePalette.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
     SaveButton->setPalette(savePalette);
 
     BitBtn1 =

@@ -103,16 +103,16 @@ void GamePanel::buildGameStatus(QWidget *client) {
     Label7 = named(new QLabel(QStringLiteral("Счет"), GameStatus), "Label7", 9, 223, 249, 22);
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFont(heading);
-    setTextColor(Label7, QColor(128, 128, 128));
+    setDesignTextColor(Label7, QColor(128, 128, 128));
     Label6 = named(new QLabel(QStringLiteral("Счет"), GameStatus), "Label6", 8, 222, 249, 22);
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setFont(heading);
-    setTextColor(Label6, QColor(0, 0, 128));
+    setDesignTextColor(Label6, QColor(0, 0, 128));
 
     LblScore = named(new QLabel(QStringLiteral("0:0"), GameStatus), "LblScore", 8, 248, 249, 62);
     LblScore->setAlignment(Qt::AlignCenter);
     LblScore->setFont(pixelFont(QStringLiteral("Arial"), 40, true));
-    setTextColor(LblScore, QColor(128, 0, 0));
+    setDesignTextColor(LblScore, QColor(128, 0, 0));
     GameStatus->hide();
 }
 

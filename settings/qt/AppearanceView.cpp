@@ -74,9 +74,7 @@ QColor boxTextColor(std::int32_t text, std::int32_t background) {
     if (!colorvalue::isSystemColor(text) || colorvalue::isSystemColor(background))
         return shown;
     // A light theme's dark text shows as it always did, on any background.
-    const QPalette &theme = QApplication::palette();
-    if (relativeLuminance(theme.color(QPalette::Active, QPalette::Text)) <=
-        relativeLuminance(theme.color(QPalette::Active, QPalette::Base)))
+    if (!darkTheme())
         return shown;
     return readableTextColor(shown, colorOf(background));
 }

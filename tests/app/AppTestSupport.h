@@ -4,18 +4,23 @@
 // fixture, a main window that is shown and active as a user would find it, and the fixture
 // of a window test made of these.
 #include "app/Unit1.h"
+#include "settings/qt/Unit5.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/support/Files.h"
 #include "tests/support/WorkDir.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class TSlovarFrm;
 
@@ -102,6 +107,29 @@ protected:
     std::unique_ptr<WorkDir> m_dir;
     std::unique_ptr<FakeDialogService> m_fake;
     std::unique_ptr<Window> m_form;
+};
+
+// A main window with its options dialog, in a fresh current directory holding a dictionary
+// of two words; a test writes what else the program reads at start-up, then calls start().
+struct OptionsProgram : WindowFixture<TForm1> {
+    OptionsProgram() : WindowFixture(Start::Now) {
+        writeWords({QStringLiteral("кот"), QStringLiteral("ток")});
+    }
+    // A start of the program in the current directory, in place of one already running.
+    void start() {
+        options.reset();
+        openWindow();
+        options = std::make_unique<TFrmOptions>();
+        form().setFrmOptions(options.get());
+        options->setWordBoxes(form().wordBoxes());
+    }
+    // The six word boxes the appearance settings style.
+    std::vector<QWidget *> boxes() const {
+        return {form().ListWord, form().WordContainer, form().TxtRes,
+                form().WordGame, form().GameTxt,       form().GameWords};
+    }
+
+    std::unique_ptr<TFrmOptions> options;
 };
 
 // Records, at every paint of a watched widget, a fact about the window at that moment.

@@ -50,26 +50,12 @@ QColor caption(const QPushButton *b) {
     return b->palette().color(QPalette::Active, QPalette::ButtonText);
 }
 
-// A main window with its options dialog, in a fresh current directory holding a dictionary
-// (and the settings file, when given) before the window starts.
-struct Program : WindowFixture<TForm1> {
-    explicit Program(const std::string &settings = {}) : WindowFixture(Start::Now) {
-        writeWords({QStringLiteral("кот"), QStringLiteral("ток")});
+// The program over the settings file, when given, started as the test begins.
+struct Program : OptionsProgram {
+    explicit Program(const std::string &settings = {}) {
         if (!settings.empty())
             writeFile("Pelorin.ini", settings);
         start();
-    }
-    // A new start of the program in the same directory.
-    void start() {
-        options.reset();
-        openWindow();
-        options = std::make_unique<TFrmOptions>();
-        form().setFrmOptions(options.get());
-        options->setWordBoxes(form().wordBoxes());
-    }
-    std::vector<QWidget *> boxes() const {
-        return {form().ListWord, form().WordContainer, form().TxtRes,
-                form().WordGame, form().GameTxt,       form().GameWords};
     }
 
     // Opens the dialog with its menu command and runs `actions` while it is up; closes it
@@ -87,8 +73,6 @@ struct Program : WindowFixture<TForm1> {
         QVERIFY2(ran, "the options dialog was not the modal window");
         QVERIFY(!options->isVisible());
     }
-
-    std::unique_ptr<TFrmOptions> options;
 };
 
 void pressKey(Qt::Key key) {

@@ -1,9 +1,13 @@
 // The six word boxes and the options dialog's colour buttons under a light and a dark
 // theme: the defaults read under both, a light theme shows them as always, what the user
-// chose shows as chosen, and the settings file keeps its bytes.
+// chose shows as chosen, and the settings file keeps its bytes. The labels and captions of
+// the design's own colours on the theme's window: as designed under a light theme, readable
+// in the same hue under a dark one.
 #include "app/Unit1.h"
-#include "settings/qt/AppearanceView.h"
+#include "app/Unit2.h"
+#include "editor/qt/dic.h"
 #include "settings/ColorValue.h"
+#include "settings/qt/AppearanceView.h"
 #include "settings/qt/Unit5.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/settings/DefaultSettingsFile.h"
@@ -11,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -19,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -74,20 +81,7 @@ private:
     QPalette m_before;
 };
 
-struct Program : WindowFixture<TForm1> {
-    Program() : WindowFixture(Start::Now) {
-        writeWords({QStringLiteral("кот"), QStringLiteral("ток")});
-    }
-    void start() {
-        openWindow();
-        options = std::make_unique<TFrmOptions>();
-        form().setFrmOptions(options.get());
-        options->setWordBoxes(form().wordBoxes());
-    }
-    std::vector<QWidget *> boxes() const {
-        return {form().ListWord, form().WordContainer, form().TxtRes,
-                form().WordGame, form().GameTxt,       form().GameWords};
-    }
+struct Program : OptionsProgram {
     // Runs `actions` while the options dialog is up, then leaves it with `button`.
     void withDialog(const std::function<void()> &actions, bool ok) {
         QTimer::singleShot(0, options.get(), [&] {
@@ -97,7 +91,6 @@ struct Program : WindowFixture<TForm1> {
         });
         form().MnuOptions->trigger();
     }
-    std::unique_ptr<TFrmOptions> options;
 };
 
 } // namespace
@@ -159,6 +152,66 @@ private Q_SLOTS:
         // The crossword pattern keeps its own light background.
         QVERIFY(contrast(role(p.form().CrsWrd, QPalette::Text),
                          role(p.form().CrsWrd, QPalette::Base)) >= 4.5);
+    }
+
+    // Every text of a fixed colour that lies on the theme's window or button face, in each
+    // window that has one: exactly its colour under a light theme; under a dark theme the
+    // same hue, as it was where it reads already, else lighter until it reads.
+    void designColoursOnTheTheme_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("design");
+        const QColor black(0, 0, 0), navy(0, 0, 128), blue(0, 0, 255);
+        const std::vector<std::tuple<const char *, const char *, QColor>> texts{
+            {"main", "Label6", navy},                  // «Счет»
+            {"main", "Label7", QColor(128, 128, 128)}, // its shadow
+            {"main", "LblScore", QColor(128, 0, 0)},
+            {"main", "LblWait", QColor(255, 0, 0)},
+            {"main", "Label2", QColor(0, 128, 0)}, // «Предварительный просмотр:»
+            {"main", "Label3", black},             // «Буквы для кроссворда:»
+            {"editor", "SaveButton", black},
+            {"about", "Label1", black},
+            {"about", "LblEmail", blue},
+            {"about", "LblHomePage", blue},
+            {"about", "LblEmailDic", blue},
+            {"about", "Comments", QColor(255, 255, 255)},
+            {"about", "Image1", navy}, // the banner's rule and motto
+        };
+        for (const bool dark : {false, true})
+            for (const auto &[window, name, design] : texts)
+                QTest::addRow("%s: %s %s", dark ? "dark" : "light", window, name)
+                    << dark << QString::fromLatin1(window) << QString::fromLatin1(name) << design;
+    }
+    void designColoursOnTheTheme() {
+        QFETCH(bool, dark);
+        QFETCH(QString, window);
+        QFETCH(QString, name);
+        QFETCH(QColor, design);
+        ThemeScope theme(dark ? darkPalette() : lightPalette());
+        Program p;
+        p.start();
+        TSlovarFrm editor;
+        TAboutBox about;
+        // The links as they are after the mouse has been over one and left it.
+        about.LblHomePageMouseMove();
+        about.GroupBox1MouseMove();
+        const QWidget *top = window == u"main"     ? static_cast<QWidget *>(&p.form())
+                             : window == u"editor" ? static_cast<QWidget *>(&editor)
+                                                   : static_cast<QWidget *>(&about);
+        const auto *w = top->findChild<QWidget *>(name);
+        QVERIFY(w);
+        QColor shown = role(w, w->foregroundRole());
+        if (const auto *image = qobject_cast<const QLabel *>(w); image && !image->pixmap().isNull())
+            shown = image->pixmap().toImage().pixelColor(90, 32); // on the rule
+        const QColor background = role(w, w->backgroundRole());
+        if (!dark || contrast(design, background) >= 4.5) {
+            QCOMPARE(shown, design);
+            return;
+        }
+        QVERIFY2(contrast(shown, background) >= 4.5, qPrintable(shown.name()));
+        QVERIFY2(std::abs(shown.hslHue() - design.hslHue()) <= 1, qPrintable(shown.name()));
+        QCOMPARE(shown.hslSaturation(), design.hslSaturation());
     }
 
     // The colour buttons show their values as the dialog always did: the text-colour

@@ -53,7 +53,7 @@ void WordMakingPanel::buildSourceWord(QWidget *client) {
     LblWait->setAlignment(Qt::AlignCenter);
     LblWait->setWordWrap(true);
     LblWait->setFont(pixelFont(QStringLiteral("Arial"), 13, true, true));
-    setTextColor(LblWait, kRed);
+    setDesignTextColor(LblWait, kRed);
     LblWait->setToolTip(QStringLiteral("Подождите чуть-чуть"));
     LblWait->hide();
 
