@@ -212,6 +212,117 @@ int keepOldFile(const fs::path &target, const struct stat &old, std::string &pat
     return detail::writeTemporary(target, bytes, &old, path, made);
 }
 
+// A file of a change of several files on its way into place: its real target, the old
+// file's identity, the flushed temporary with the new bytes and the second link to the old
+// file.
+struct StagedFile {
+    const WriteLock::Replacement *file = nullptr;
+    fs::path target;
+    struct stat old {};
+    bool existed = false;
+    std::string temporary, backup;
+    struct stat made {};
+};
+
+void discardStaged(const std::vector<StagedFile> &staged) {
+    for (const StagedFile &s : staged) {
+        if (!s.temporary.empty())
+            ::unlink(s.temporary.c_str());
+        if (!s.backup.empty())
+            ::unlink(s.backup.c_str());
+    }
+}
+
+// Writes each new file to a flushed temporary beside its target and keeps a second link to
+// each old one. A failure removes what was made, leaves every old file as it was and
+// throws, naming the file.
+std::vector<StagedFile> stageFiles(std::initializer_list<WriteLock::Replacement> files) {
+    std::vector<StagedFile> staged;
+    for (const WriteLock::Replacement &f : files) {
+        StagedFile s;
+        s.file = &f;
+        s.target = realFile(f.name);
+        staged.push_back(std::move(s));
+    }
+    for (StagedFile &s : staged) {
+        if (int err = detail::checkReplaceable(s.target, s.old, s.existed)) {
+            discardStaged(staged);
+            throw InOutError::fromErrno(err, s.file->name);
+        }
+    }
+    for (StagedFile &s : staged) {
+        int err = detail::writeTemporary(s.target, s.file->bytes, s.existed ? &s.old : nullptr,
+                                         s.temporary, s.made);
+        if (!err && s.existed)
+            err = keepOldFile(s.target, s.old, s.backup);
+        if (err) {
+            discardStaged(staged);
+            throw InOutError::fromErrno(err, s.file->name);
+        }
+    }
+    return staged;
+}
+
+std::vector<JournalEntry> journalEntries(const std::vector<StagedFile> &staged) {
+    std::vector<JournalEntry> entries;
+    for (const StagedFile &s : staged)
+        entries.push_back({fs::absolute(s.target).string(), fs::absolute(s.temporary).string(),
+                           s.backup.empty() ? std::string() : fs::absolute(s.backup).string(),
+                           s.made.st_dev, s.made.st_ino});
+    return entries;
+}
+
+// Makes the staged files durable, then writes and flushes the record of the change into
+// `folder`. Returns 0, or the errno of the step that failed, with no record left behind.
+int writeRecord(const std::vector<StagedFile> &staged, const std::vector<JournalEntry> &entries,
+                const fs::path &folder) {
+    int err = 0;
+    for (const StagedFile &s : staged)
+        if (!err)
+            err = detail::syncFolder(folderOf(s.target));
+    const fs::path journal = folder / kJournalName;
+    std::string recordTemporary;
+    struct stat made {};
+    if (!err)
+        err = detail::writeTemporary(journal, journalText(entries), nullptr, recordTemporary, made);
+    if (!err && ((err = injected(Step::Rename, journal)) ||
+                 (::rename(recordTemporary.c_str(), journal.c_str()) != 0 && (err = errno))))
+        ::unlink(recordTemporary.c_str());
+    if (!err && (err = detail::syncFolder(folder)))
+        ::unlink(journal.c_str());
+    return err;
+}
+
+// Renames the staged files into place under the record in `folder`, then removes the
+// record. A failure puts the old files back, or leaves that to the next writer's lock, and
+// throws, naming the file.
+void placeStaged(const std::vector<StagedFile> &staged, const std::vector<JournalEntry> &entries,
+                 const fs::path &folder) {
+    auto rollBack = [&](int err, const fs::path &name) {
+        if (undo(entries) == 0 && removeJournal(folder) == 0)
+            detail::syncFolder(folder);
+        throw InOutError::fromErrno(err, name);
+    };
+    for (const StagedFile &s : staged) {
+        int err = injected(Step::Rename, s.target);
+        if (!err && ::rename(s.temporary.c_str(), s.target.c_str()) != 0)
+            err = errno;
+        if (err)
+            rollBack(err, s.file->name);
+    }
+    for (const StagedFile &s : staged)
+        if (const int err = detail::syncFolder(folderOf(s.target)))
+            rollBack(err, s.file->name);
+    if (const int err = removeJournal(folder))
+        rollBack(err, folder / kJournalName);
+    // The change is made. A failure to make the record's removal durable cannot be mended
+    // here, and the old files' second links are only kept until the next writer's scan.
+    detail::syncFolder(folder);
+    for (const StagedFile &s : staged)
+        if (!s.backup.empty())
+            ::unlink(s.backup.c_str());
+}
+
 } // namespace
 
 WriteLock::WriteLock(const fs::path &name) {
@@ -294,101 +405,14 @@ WriteLock::~WriteLock() {
 }
 
 void WriteLock::replaceTogether(std::initializer_list<Replacement> files) const {
-    struct Item {
-        const Replacement *file = nullptr;
-        fs::path target;
-        struct stat old {};
-        bool existed = false;
-        std::string temporary, backup;
-        struct stat made {};
-        bool placed = false;
-    };
-    std::vector<Item> items;
-    for (const Replacement &f : files) {
-        Item item;
-        item.file = &f;
-        item.target = realFile(f.name);
-        items.push_back(std::move(item));
-    }
-
-    auto discard = [&items] {
-        for (const Item &i : items) {
-            if (!i.temporary.empty())
-                ::unlink(i.temporary.c_str());
-            if (!i.backup.empty())
-                ::unlink(i.backup.c_str());
-        }
-    };
-    auto fail = [](int err, const fs::path &name) { throw InOutError::fromErrno(err, name); };
-
-    // Until the record is in place a failure leaves every old file as it was.
-    for (Item &i : items) {
-        if (int err = detail::checkReplaceable(i.target, i.old, i.existed)) {
-            discard();
-            fail(err, i.file->name);
-        }
-    }
-    for (Item &i : items) {
-        int err = detail::writeTemporary(i.target, i.file->bytes, i.existed ? &i.old : nullptr,
-                                         i.temporary, i.made);
-        if (!err && i.existed)
-            err = keepOldFile(i.target, i.old, i.backup);
-        if (err) {
-            discard();
-            fail(err, i.file->name);
-        }
-    }
-    std::vector<JournalEntry> entries;
-    for (const Item &i : items)
-        entries.push_back({fs::absolute(i.target).string(), fs::absolute(i.temporary).string(),
-                           i.backup.empty() ? std::string() : fs::absolute(i.backup).string(),
-                           i.made.st_dev, i.made.st_ino});
+    const std::vector<StagedFile> staged = stageFiles(files);
+    const std::vector<JournalEntry> entries = journalEntries(staged);
     const fs::path journal = m_journalFolder / kJournalName;
-    {
-        int err = 0;
-        for (const Item &i : items)
-            if (!err)
-                err = detail::syncFolder(folderOf(i.target));
-        std::string recordTemporary;
-        struct stat made {};
-        if (!err)
-            err = detail::writeTemporary(journal, journalText(entries), nullptr, recordTemporary,
-                                         made);
-        if (!err && ((err = injected(Step::Rename, journal)) ||
-                     (::rename(recordTemporary.c_str(), journal.c_str()) != 0 && (err = errno))))
-            ::unlink(recordTemporary.c_str());
-        if (!err && (err = detail::syncFolder(m_journalFolder)))
-            ::unlink(journal.c_str());
-        if (err) {
-            discard();
-            fail(err, journal);
-        }
+    if (const int err = writeRecord(staged, entries, m_journalFolder)) {
+        discardStaged(staged);
+        throw InOutError::fromErrno(err, journal);
     }
-
-    // From here a failure puts the old files back, or leaves that to the next writer's lock.
-    auto rollBack = [&](int err, const fs::path &name) {
-        if (undo(entries) == 0 && removeJournal(m_journalFolder) == 0)
-            detail::syncFolder(m_journalFolder);
-        fail(err, name);
-    };
-    for (Item &i : items) {
-        int err = injected(Step::Rename, i.target);
-        if (!err && ::rename(i.temporary.c_str(), i.target.c_str()) != 0)
-            err = errno;
-        if (err)
-            rollBack(err, i.file->name);
-    }
-    for (const Item &i : items)
-        if (const int err = detail::syncFolder(folderOf(i.target)))
-            rollBack(err, i.file->name);
-    if (const int err = removeJournal(m_journalFolder))
-        rollBack(err, journal);
-    // The change is made. A failure to make the record's removal durable cannot be mended
-    // here, and the old files' second links are only kept until the next writer's scan.
-    detail::syncFolder(m_journalFolder);
-    for (const Item &i : items)
-        if (!i.backup.empty())
-            ::unlink(i.backup.c_str());
+    placeStaged(staged, entries, m_journalFolder);
 }
 
 void WriteLock::removeStaleTemporaries(const fs::path &name) const {
