@@ -39,8 +39,12 @@ fs::path lockPath(const fs::path &folder) {
 int openLockFile(const fs::path &folder, int &err) {
     const fs::path lockFile = lockPath(folder);
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno == EACCES)
+    if (fd < 0 && errno == EACCES) {
         fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        // No lock file, and the folder refuses a new one: the cause is the refusal.
+        if (fd < 0 && errno == ENOENT)
+            errno = EACCES;
+    }
     if (fd < 0)
         err = errno == ELOOP ? EACCES : errno;
     return fd;

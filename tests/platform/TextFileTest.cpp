@@ -19,6 +19,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 
 using namespace pelorin;
@@ -469,6 +470,46 @@ TEST(WriteLock, ALinkInPlaceOfTheLockFileIsRefused) {
         EXPECT_EQ(e.file(), ".pelorin.lock");
     }
     EXPECT_FALSE(fs::exists("made.txt"));
+}
+
+// A folder that refuses a new lock file says so: the cause is the refused access, not the
+// lock file that is not there. Root, whom modes do not stop, tries it as another user in a
+// child process.
+TEST(WriteLock, AFolderThatRefusesTheLockFileNamesTheRefusal) {
+    char made[] = "/tmp/pelorin-closed-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    const fs::path folder = made;
+    writeFile(folder / "Words.txt", "a\r\n");
+    ::chmod(folder.c_str(), 0555);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        std::string said = "locked";
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            said = "no other user";
+        else
+            try {
+                const textfile::WriteLock lock(folder / "Words.txt");
+            } catch (const InOutError &e) {
+                said = e.causeInWords();
+            }
+        (void)!::write(out[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+        said.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_FALSE(fs::exists(folder / ".pelorin.lock"));
+    fs::remove_all(folder);
+    EXPECT_EQ(said, "В доступе к файлу отказано");
 }
 
 // In a folder that everybody may write and only owners may delete from (as /tmp), a link
