@@ -118,6 +118,14 @@ TEST(InsertionWalk, SameSlotAsTheLiteralWalkOnRandomLists) {
                 w = charcase::toUpper(w);
                 ASSERT_EQ(InsertionSlot(list, w), literal::InsertionSlot(list, w))
                     << testing::PrintToString(w);
+                // The add's own walk, which also looks for an equal entry.
+                const WordPlace place = PlaceOfWord(list, list.size(), w);
+                ASSERT_EQ(place.slot, literal::InsertionSlot(list, w)) << testing::PrintToString(w);
+                ASSERT_EQ(place.present,
+                          std::any_of(entries.begin(), entries.end(), [&](const std::string &e) {
+                              return !e.empty() && locale::CompareStringA(e, w) == 0;
+                          }))
+                    << testing::PrintToString(w);
             }
         }
     }
