@@ -127,9 +127,7 @@ bool AddWordToDictionary(Dictionary &dict, std::string_view word) {
         change.adoptInto(dict);
         return false;
     }
-    std::string added = change.files().readSend();
-    added += w;
-    added += "\r\n";
+    const std::string added = withAddedLines(change.files().readSend(), w + "\r\n");
     change.files().write(DictionaryFileBytes(list, end, place.slot, w, change.now().wordsRest),
                          added);
 

@@ -29,4 +29,14 @@ ReadableText listText(std::string_view bytes) noexcept {
     return cutAt(bytes, bytes.find_first_of(std::string_view("\0\x1a", 2)));
 }
 
+std::string withAddedLines(std::string_view sendBytes, std::string_view lines) {
+    const ReadableText readable = listText(sendBytes);
+    std::string bytes(readable.text);
+    if (!bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n')
+        bytes += "\r\n";
+    bytes += lines;
+    bytes += readable.rest;
+    return bytes;
+}
+
 } // namespace pelorin

@@ -67,4 +67,9 @@ struct ReadableText {
 ReadableText dictionaryText(std::string_view bytes) noexcept;
 ReadableText listText(std::string_view bytes) noexcept;
 
+// The file of added words (`sendBytes`, as read) with `lines` (each ended by CR LF) as the
+// last lines its reader, the editor's, sees: after its last line, which gets a line end when
+// it has none, so that no two words run together, and before what that reader stops at.
+std::string withAddedLines(std::string_view sendBytes, std::string_view lines);
+
 } // namespace pelorin

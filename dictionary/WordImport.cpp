@@ -270,11 +270,12 @@ AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::str
     }
 
     WordList changed = withWords(list, end, going, places, w);
-    std::string added = change.files().readSend();
+    std::string lines;
     for (std::size_t i = 0; i < words.size(); ++i)
         if (result.added[i])
-            added += w.upper[i] + "\r\n";
-    change.files().write(DictionaryFileBytes(changed, changed.size(), 0, {}, now.wordsRest), added);
+            lines += w.upper[i] + "\r\n";
+    change.files().write(DictionaryFileBytes(changed, changed.size(), 0, {}, now.wordsRest),
+                         withAddedLines(change.files().readSend(), lines));
 
     // Both files hold the words: now the list may.
     change.adoptInto(dict);

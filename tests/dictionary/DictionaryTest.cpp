@@ -258,6 +258,29 @@ TEST(Dictionary, ARewriteKeepsWhatFollowsAByte26) {
     EXPECT_EQ(slots(d.DictWords), (V{"", cp("аба"), cp("ЁЖ")}));
 }
 
+// The added words are lines the editor reads from send.txt: a last line without its line end
+// gets one, and what the editor stops at (a byte 26 or 0, and all after it) stays after them.
+TEST(Dictionary, AddedWordsAreLinesTheEditorSeesInSendTxt) {
+    const struct {
+        std::string before, after;
+    } cases[] = {
+        {"", cp("ЛЕС\r\nИВА\r\n")},
+        {cp("ток"), cp("ток\r\nЛЕС\r\nИВА\r\n")},
+        {cp("ток\n"), cp("ток\nЛЕС\r\nИВА\r\n")},
+        {cp("ток\r\n\x1a"), cp("ток\r\nЛЕС\r\nИВА\r\n\x1a")},
+        {cp("ток\x1aюг\r\n"), cp("ток\r\nЛЕС\r\nИВА\r\n\x1aюг\r\n")},
+        {cp("ток") + std::string("\0x", 2), cp("ток\r\nЛЕС\r\nИВА\r\n") + std::string("\0x", 2)},
+    };
+    for (const auto &c : cases) {
+        writeFile("Words.txt", cp("аба\r\n"));
+        writeFile("send.txt", c.before);
+        Dictionary d = started();
+        EXPECT_TRUE(AddWordToDictionary(d, cp("лес")));
+        AddWordsToDictionary(d, {cp("ива")});
+        EXPECT_EQ(readFile("send.txt"), c.after) << testing::PrintToString(c.before);
+    }
+}
+
 // A word another writer put into the file is not inserted a second time: the add reads the
 // file again under the lock and finds it there, in any case.
 TEST(Dictionary, AWordTheFileHoldsAlreadyIsNotAddedAgain) {
