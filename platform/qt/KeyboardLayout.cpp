@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QWidget>
+#include <QWindow>
 
 #include <iterator>
 
@@ -221,16 +222,23 @@ bool KeyboardLayout::offerShortcut(QObject *watched, QKeyEvent &event) {
 
     // The translated key is offered as a key press sent to the focused widget: Qt tries a
     // key press that does not come from the system as a shortcut before delivering it (so
-    // that recorded input replays as it was typed). When no shortcut takes it, the press
-    // reaches this filter, which stops it. The translated key passes this filter
-    // untranslated (it is no Latin key with Alt and no Cyrillic letter with Ctrl). The
-    // shortcut it finds may run a modal dialog whose keys come here in the meantime.
+    // that recorded input replays as it was typed), but only when it is sent to a widget. A
+    // key from the system reaches the window first, so the press goes to the window's focus
+    // object. When no shortcut takes it, the press reaches this filter, which stops it. The
+    // translated key passes this filter untranslated (it is no Latin key with Alt and no
+    // Cyrillic letter with Ctrl). The shortcut it finds may run a modal dialog whose keys
+    // come here in the meantime.
+    QObject *target = watched;
+    if (auto *window = qobject_cast<QWindow *>(watched))
+        target = window->focusObject();
+    if (!target || !target->isWidgetType())
+        return false;
     QKeyEvent probe(QEvent::KeyPress, key, mods, event.nativeScanCode(), event.nativeVirtualKey(),
                     event.nativeModifiers(), text, event.isAutoRepeat(),
                     static_cast<quint16>(event.count()), event.device());
     probe.setTimestamp(event.timestamp());
     m_probes.append({&probe, false});
-    QCoreApplication::sendEvent(watched, &probe);
+    QCoreApplication::sendEvent(target, &probe);
     const bool taken = !m_probes.back().reached;
     m_probes.removeLast();
     m_offerSeen = &event;

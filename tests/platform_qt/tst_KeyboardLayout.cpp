@@ -169,6 +169,15 @@ private Q_SLOTS:
         QCOMPARE(searched.count(), 1);
         QCOMPARE(other.count(), 0);
         QCOMPARE(field->text(), QString());
+
+        // A key from the system reaches the window before its focused field: the access key
+        // still answers, once.
+        layout().setRussian(true);
+        QTest::keyClick(window.windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTRY_COMPARE(searched.count(), 2);
+        QTest::qWait(300);
+        QCOMPARE(searched.count(), 2);
+        QCOMPARE(field->text(), QString());
     }
 
     // A system layout without a Latin group reports Ctrl+П for the G key: the shortcuts and
