@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace pelorin {
 namespace {
@@ -86,24 +87,32 @@ namespace pelorin {
 namespace {
 
 // Raises the window over its owner each time the owner becomes the active window (a click
-// on it, the task bar), unless the window is hidden or minimised; the keys stay with the
-// owner.
+// on it, the task bar), and at each press of a mouse button in the owner that is active
+// already (the window manager raises a window that is clicked), unless the window is hidden
+// or minimised; the keys stay with the owner.
 class KeptAbove : public QObject {
 public:
-    KeptAbove(QWidget *window, QWidget *owner) : QObject(window), m_window(window) {
+    KeptAbove(QWidget *window, QWidget *owner)
+        : QObject(window), m_window(window), m_owner(owner) {
         owner->installEventFilter(this);
+        // A press reaches the owner's window on the screen before the control under it.
+        qApp->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::WindowActivate && m_window->isVisible() &&
-            !m_window->isMinimized())
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        const bool activated = type == QEvent::WindowActivate && watched == m_owner;
+        const bool pressed = type == QEvent::MouseButtonPress && m_owner &&
+                             watched == m_owner->windowHandle();
+        if ((activated || pressed) && m_window->isVisible() && !m_window->isMinimized())
             m_window->raise();
         return false;
     }
 
 private:
     QWidget *m_window;
+    QPointer<QWidget> m_owner;
 };
 
 } // namespace

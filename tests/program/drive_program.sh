@@ -284,6 +284,10 @@ until_true "the main window active" active_is "$main"
 sleep 0.5
 [ "$(pixel "$ex" "$ey")" = '242,235,196' ] ||
   fail "the editor went under the main window (the screen shows $(pixel "$ex" "$ey") there)"
+click "$main" 560 220 # again, on the main window that is active already
+sleep 0.5
+[ "$(pixel "$ex" "$ey")" = '242,235,196' ] ||
+  fail "a second click put the editor under the main window (the screen shows $(pixel "$ex" "$ey") there)"
 
 step "the editor minimised on its own, then closed with Alt+F4"
 xdotool windowminimize --sync "$editor" || fail "cannot minimise the editor"
