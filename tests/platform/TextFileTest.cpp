@@ -519,11 +519,8 @@ TEST(TextFiles, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a link to another user needs root";
     writeFile("victim.txt", "private\r\n");
-    fs::create_directory("shared");
-    ::chmod("shared", 01777);
-    fs::create_symlink(fs::absolute("victim.txt"), "shared/Words.txt");
+    ASSERT_TRUE(test::foreignLinkInSharedFolder("victim.txt", "shared", "Words.txt"));
     fs::create_symlink(fs::absolute("victim.txt"), "shared/mine.txt");
-    ASSERT_EQ(::lchown("shared/Words.txt", 65534, 65534), 0);
     for (const auto &op : std::vector<std::function<void()>>{
              [] { textfile::readBytes("shared/Words.txt"); },
              [] { textfile::replaceBytes("shared/Words.txt", "x\r\n"); },

@@ -236,10 +236,7 @@ TEST(ProfileWriting, AnotherUsersLinkInASharedFolderIsNotWrittenThrough) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a link to another user needs root";
     writeFile("aliases", "alias ll='ls -l'\n");
-    fs::create_directory("shared");
-    ::chmod("shared", 01777);
-    fs::create_symlink(fs::absolute("aliases"), "shared/Pelorin.ini");
-    ASSERT_EQ(::lchown("shared/Pelorin.ini", 65534, 65534), 0);
+    ASSERT_TRUE(test::foreignLinkInSharedFolder("aliases", "shared", "Pelorin.ini"));
     EXPECT_FALSE(
         profile::WritePrivateProfileStringA("Options", "RVFont", "1", "shared/Pelorin.ini"));
     EXPECT_EQ(readFile("aliases"), "alias ll='ls -l'\n");

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelorin::test {
 
@@ -17,6 +19,19 @@ inline void writeFile(const std::filesystem::path &p, std::string_view bytes) {
 inline std::string readFile(const std::filesystem::path &p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Makes `folder` one that everybody may write and only owners may delete from (as /tmp) and
+// puts in it a link `name` to `target` owned by another user (uid 65534). Needs root.
+// Returns whether the link could be given away.
+inline bool foreignLinkInSharedFolder(const std::filesystem::path &target,
+                                      const std::filesystem::path &folder,
+                                      const std::filesystem::path &name) {
+    std::filesystem::create_directories(folder);
+    ::chmod(folder.c_str(), 01777);
+    const std::filesystem::path link = folder / name;
+    std::filesystem::create_symlink(std::filesystem::absolute(target), link);
+    return ::lchown(link.c_str(), 65534, 65534) == 0;
 }
 
 // UTF-8 source text to code page 1251 bytes (tests are written in UTF-8).
