@@ -1,16 +1,21 @@
 #include "app/DesktopAids.h"
 
+#include "app/ListMenus.h"
 #include "app/Unit1.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QGroupBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <utility>
 
 namespace pelorin {
 namespace {
@@ -35,6 +40,41 @@ void nameControls(TForm1 &f) {
     nameAfterLabel(f.GameWords, QStringLiteral("Слова игрока"));
 }
 
+// The menu items of the tool-bar commands are enabled as their buttons are.
+class EnabledMirror : public QObject {
+public:
+    EnabledMirror(QWidget *button, QAction *item) : QObject(item), m_item(item) {
+        button->installEventFilter(this);
+        item->setEnabled(button->isEnabled());
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::EnabledChange)
+            m_item->setEnabled(static_cast<QWidget *>(watched)->isEnabled());
+        return false;
+    }
+
+private:
+    QAction *m_item;
+};
+
+// The save commands by keyboard: in «Файл» and at the end of each list's own menu, the
+// command that saves that list.
+void addSaveCommands(TForm1 &f) {
+    new EnabledMirror(f.ToolButton5, f.MnuSaveList);
+    new EnabledMirror(f.ToolButton10, f.MnuSavePlayerWords);
+    const std::pair<const ListMenus::Menu *, QAction *> menus[] = {
+        {&f.WordListMenus->ListWordMenu, f.MnuSaveList},
+        {&f.WordListMenus->WordContainerMenu, f.MnuSaveList},
+        {&f.WordListMenus->GameWordsMenu, f.MnuSavePlayerWords},
+    };
+    for (const auto &[menu, item] : menus) {
+        menu->menu->addSeparator();
+        menu->menu->addAction(item);
+    }
+}
+
 void showLayer(TStatusBar *status, bool russian) {
     status->setPanelText(2, russian ? QStringLiteral("РУС") : QStringLiteral("LAT"));
 }
@@ -43,6 +83,7 @@ void showLayer(TStatusBar *status, bool russian) {
 
 void addDesktopAids(TForm1 &form) {
     nameControls(form);
+    addSaveCommands(form);
     for (QAbstractScrollArea *list : {static_cast<QAbstractScrollArea *>(form.ListWord),
                                       static_cast<QAbstractScrollArea *>(form.WordContainer),
                                       static_cast<QAbstractScrollArea *>(form.GameWords)})

@@ -8,7 +8,8 @@ namespace pelorin {
 // What the main window offers beyond its design on a desktop of today: names for a screen
 // reader on every control that takes the focus or acts (the tool buttons after their hints,
 // the lists and fields after their labels), a focus frame on an empty word list that has
-// the focus, and the state of the Russian keyboard layer in status panel 2 ("РУС" while it
+// the focus, the two save commands in «Файл» and in the lists' own menus (enabled as their
+// tool-bar buttons are), and the state of the Russian keyboard layer in status panel 2 ("РУС" while it
 // is on, "LAT" while it is off), changed at once on each switch.
 void addDesktopAids(TForm1 &form);
 

@@ -145,6 +145,9 @@ void TForm1::connectHandlers() {
     pelorin::connectGuarded(MnuOptions, &QAction::triggered, this, &TForm1::MnuOptionsClick);
     pelorin::connectGuarded(MnuYoAsE, &QAction::triggered, this, &TForm1::MnuYoAsEClick);
     pelorin::connectGuarded(N5, &QAction::triggered, this, &TForm1::N5Click);
+    pelorin::connectGuarded(MnuSaveList, &QAction::triggered, this, &TForm1::ToolButton5Click);
+    pelorin::connectGuarded(MnuSavePlayerWords, &QAction::triggered, this,
+                            &TForm1::ToolButton10Click);
 
     pelorin::connectGuarded(ToolButton1, &QToolButton::clicked, this, &TForm1::MnuCrsClick);
     pelorin::connectGuarded(ToolButton2, &QToolButton::clicked, this, &TForm1::MnuGameClick);

@@ -150,6 +150,10 @@ public:
     QMenu *N1 = nullptr;
     QMenu *N2 = nullptr;
     QMenu *N3 = nullptr;
+    // «Сохранить список…» and «Сохранить слова игрока…»: the two tool-bar save commands
+    // by keyboard (Ctrl+S, Ctrl+Shift+S), also in the lists' own menus (app/DesktopAids.h).
+    QAction *MnuSaveList = nullptr;
+    QAction *MnuSavePlayerWords = nullptr;
     QAction *Exit1 = nullptr;
     QAction *MnuCrs = nullptr;
     QAction *MnuMake = nullptr;

@@ -134,12 +134,15 @@ private Q_SLOTS:
         const ListMenus &m = menus();
         QCOMPARE(form().findChild<QMenu *>("ListWordMenu"), m.ListWordMenu.menu);
         QCOMPARE(itemTexts(m.ListWordMenu.menu),
-                 (QStringList{"Копировать", "Копировать все", "---", "По алфавиту", "По длине"}));
+                 (QStringList{"Копировать", "Копировать все", "---", "По алфавиту", "По длине",
+                              "---", "Сохранить список…"}));
         QVERIFY(m.MnuAlphabet->isCheckable() && m.MnuLength->isCheckable());
         QVERIFY(m.MnuAlphabet->isChecked() && !m.MnuLength->isChecked());
         QVERIFY(!m.ListWordMenu.MnuCopy->isCheckable());
-        for (const ListMenus::Menu *memo : {&m.WordContainerMenu, &m.GameWordsMenu})
-            QCOMPARE(itemTexts(memo->menu), (QStringList{"Копировать", "Копировать все"}));
+        QCOMPARE(itemTexts(m.WordContainerMenu.menu),
+                 (QStringList{"Копировать", "Копировать все", "---", "Сохранить список…"}));
+        QCOMPARE(itemTexts(m.GameWordsMenu.menu),
+                 (QStringList{"Копировать", "Копировать все", "---", "Сохранить слова игрока…"}));
         QCOMPARE(form().findChild<QMenu *>("WordContainerMenu"), m.WordContainerMenu.menu);
         QCOMPARE(form().findChild<QMenu *>("GameWordsMenu"), m.GameWordsMenu.menu);
     }
