@@ -214,9 +214,21 @@ TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent) {
 TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int columns,
                          QWidget *parent)
     : QGroupBox(caption, parent), m_columns(std::max(columns, 1)) {
-    for (const QString &text : items)
-        m_items.push_back(new QRadioButton(text, this));
+    for (const QString &text : items) {
+        auto *item = new QRadioButton(text, this);
+        m_items.push_back(item);
+        connect(item, &QRadioButton::toggled, this, &TRadioGroup::followChoice);
+    }
     placeItems();
+    followChoice();
+}
+
+// Tab reaches the group at its chosen item (the first while none is chosen); the arrows move
+// among the items, as in the classic radio group.
+void TRadioGroup::followChoice() {
+    const int chosen = std::max(itemIndex(), 0);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setFocusPolicy(i == chosen ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int TRadioGroup::itemIndex() const {

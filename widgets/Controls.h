@@ -149,6 +149,7 @@ protected:
 
 private:
     void placeItems();
+    void followChoice();
     std::vector<QRadioButton *> m_items;
     int m_columns;
 };

@@ -10,11 +10,13 @@
 #include "widgets/Controls.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 using namespace pelorin;
@@ -467,6 +469,73 @@ private Q_SLOTS:
         f.GameTxt->deselect();
         f.GameTxt->setFocus(Qt::OtherFocusReason);
         QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+    }
+
+    // The keyboard finds the entry again: after Tab has left it, Alt+И (the B key) puts the
+    // focus back with the word selected, as does «Нет» to «Вы уверены?» asked from a list
+    // while the question's window held the keys; the status bar's hint says so.
+    void theKeyboardFindsTheEntryAgain() {
+        TForm1 &f = form();
+        const QString hint = f.Status->toolTip();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        QVERIFY(f.Status->toolTip().contains(QStringLiteral("Alt+И")));
+        play(QStringLiteral("ток"));
+        QTest::keyClick(f.GameTxt, Qt::Key_Tab);
+        QVERIFY(!f.GameTxt->hasFocus());
+        QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(f.GameTxt));
+        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+
+        QTest::keyClick(f.GameTxt, Qt::Key_Tab); // to the computer's words; the entry deselects
+        QCOMPARE(focused(), static_cast<QWidget *>(f.WordContainer));
+        QVERIFY(!f.GameTxt->hasSelectedText());
+        m_fake->onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
+            auto *box = new QDialog(&f);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            // The window gets the keys back only after the question has been answered.
+            QTimer::singleShot(0, box, &QDialog::close);
+        };
+        QTest::keyClick(f.WordContainer, Qt::Key_Escape); // answered No
+        QTRY_VERIFY(f.findChildren<QDialog *>().isEmpty());
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.GameTxt));
+        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+        typeText(f.GameTxt, QStringLiteral("кто"));
+        QCOMPARE(f.GameTxt->text(), QStringLiteral("кто"));
+
+        // Outside a game the key is not the entry's, and the hint is as designed.
+        m_fake->onMessageBox = nullptr;
+        m_fake->answer(Answer::Yes);
+        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QCOMPARE(f.Status->toolTip(), hint);
+        QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
+        QTest::qWait(200);
+        QCOMPARE(focused(), static_cast<QWidget *>(f.WordGame));
+    }
+
+    // Tab into «Сложность» lands on the level that is checked, whichever it is.
+    void tabReachesTheCheckedLevel() {
+        TForm1 &f = form();
+        for (int level : {1, 2, 0}) {
+            f.RadioDif->setItemIndex(level);
+            f.WordGame->setFocus();
+            QTest::keyClick(f.WordGame, Qt::Key_Tab);
+            QCOMPARE(focused(), static_cast<QWidget *>(f.RadioDif->item(level)));
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(focused(), static_cast<QWidget *>(f.BitBtn1));
+        }
+        // The arrows choose within the group, and Tab then lands on the new choice.
+        f.RadioDif->item(0)->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Right);
+        QVERIFY(f.RadioDif->item(1)->isChecked());
+        f.WordGame->setFocus();
+        QTest::keyClick(f.WordGame, Qt::Key_Tab);
+        QCOMPARE(focused(), static_cast<QWidget *>(f.RadioDif->item(1)));
     }
 
     void anUnreadableDictionaryStopsTheStart() {
