@@ -84,6 +84,7 @@ void showLayer(TStatusBar *status, bool russian) {
 void addDesktopAids(TForm1 &form) {
     nameControls(form);
     addSaveCommands(form);
+    showCutTextAsToolTip(form.ListWord);
     for (QAbstractScrollArea *list : {static_cast<QAbstractScrollArea *>(form.ListWord),
                                       static_cast<QAbstractScrollArea *>(form.WordContainer),
                                       static_cast<QAbstractScrollArea *>(form.GameWords)})

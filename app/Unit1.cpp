@@ -16,6 +16,7 @@
 #include "platform/qt/QtText.h"
 #include "settings/qt/MainWindowSettings.h"
 #include "settings/qt/Unit5.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
@@ -65,6 +66,7 @@ protected:
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+    pelorin::installAccessibility();
     pelorin::installFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pelorin 4 - beta"));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QAbstractItemView;
 class QAbstractScrollArea;
 class QColor;
 class QString;
@@ -16,6 +19,30 @@ void nameAfterHint(QWidget *control);
 // The accessible name of `control` is the text of its label, without the access-key mark
 // and a closing colon ("Буквы для кроссворда:" names the field "Буквы для кроссворда").
 void nameAfterLabel(QWidget *control, const QString &label);
+
+// What a screen reader hears of the program's own controls, in place of what Qt tells of
+// them: a status bar (TStatusBar) is a status bar named after its panels' texts, announced
+// anew at each change; a group box is named after its own caption (Qt names it after the
+// group it lies in); a bevel is silent; a drop-down list is named after its label, with the
+// entry chosen as its value; a window of the program's own is a frame. Called once, early
+// (before any control is asked for); later calls do nothing.
+void installAccessibility();
+
+// `control` is not heard: the second copy of an embossed caption, a decoration.
+void silenceForReader(QWidget *control);
+
+// `label`, a link (a label that opens an address when clicked), is heard as a link and takes
+// the keyboard focus; Enter and the space bar on it run `open`.
+void makeLink(QWidget *label, std::function<void()> open);
+
+// Where `view` cuts an item's text short (the text is wider than its row), hovering over it
+// shows the whole text as its tool tip. A screen reader hears the whole text in any case.
+void showCutTextAsToolTip(QAbstractItemView *view);
+
+// `pane`, placed beyond the right edge of its parent until the parent widens, is shown only
+// while some of it lies inside the parent: out of sight it is hidden, so that neither the
+// keyboard nor a screen reader finds it there.
+void hideWhileOutOfSight(QWidget *pane);
 
 // While `list` has the keyboard focus and shows no item, a focus frame is drawn inside its
 // view, where a current item would otherwise show that the list has the focus.

@@ -4,6 +4,7 @@
 #include "platform/qt/QtText.h"
 #include "widgets/Accessible.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -49,6 +50,7 @@ void TProgressBar::apply() {
 // --- TStatusBar ---
 
 TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent) {
+    pelorin::installAccessibility();
     setAutoFillBackground(true);
 }
 
@@ -87,6 +89,11 @@ void TStatusBar::endUpdate() {
 void TStatusBar::changed() {
     if (m_updateDepth == 0)
         update();
+    // A screen reader hears the new texts (the count at the end of a search).
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QRect TStatusBar::panelRect(int index) const {
@@ -130,6 +137,7 @@ void TStatusBar::paintEvent(QPaintEvent *) {
 
 TBevel::TBevel(Shape shape, Style style, QWidget *parent)
     : QWidget(parent), m_shape(shape), m_style(style) {
+    pelorin::installAccessibility();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -214,6 +222,7 @@ TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent) {
 TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int columns,
                          QWidget *parent)
     : QGroupBox(caption, parent), m_columns(std::max(columns, 1)) {
+    pelorin::installAccessibility();
     for (const QString &text : items) {
         auto *item = new QRadioButton(text, this);
         m_items.push_back(item);
@@ -269,7 +278,9 @@ void TRadioGroup::placeItems() {
 
 // --- TGroupBox ---
 
-TGroupBox::TGroupBox(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {}
+TGroupBox::TGroupBox(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {
+    pelorin::installAccessibility();
+}
 
 void TGroupBox::setCaptionColor(const QColor &color) {
     m_captionColor = color;

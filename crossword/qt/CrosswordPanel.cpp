@@ -65,6 +65,8 @@ void CrosswordPanel::buildPreview() {
         // The lower label, in the highlight colour, lies one pixel up and left of the upper.
         QLabel *lower = label(Panel1, lowerName, text, captionPair, x - 1, y - 1);
         setTextColor(lower, highlight);
+        // The caption is heard once, from the upper label.
+        silenceForReader(lower);
         QLabel *upper = label(Panel1, upperName, text, captionPair, x, y);
         setDesignTextColor(upper, upperColor);
         return std::pair{upper, lower};

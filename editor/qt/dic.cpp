@@ -6,6 +6,7 @@
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
@@ -77,6 +78,7 @@ int leavingKey(const QKeyEvent &key) {
 } // namespace
 
 TSlovarFrm::TSlovarFrm(QWidget *parent) : QWidget(parent, Qt::Window) {
+    pelorin::installAccessibility();
     setObjectName(QStringLiteral("SlovarFrm"));
     setWindowTitle(QStringLiteral("Редактор словаря"));
     setWindowIcon(pelorin::pictures::windowIcon());

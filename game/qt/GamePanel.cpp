@@ -3,6 +3,7 @@
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
@@ -152,6 +153,7 @@ void GamePanel::buildGameStatus(QWidget *client) {
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFont(heading);
     setDesignTextColor(Label7, QColor(128, 128, 128));
+    silenceForReader(Label7); // the shadow: the heading is heard once, from Label6
     Label6 = named(new QLabel(QStringLiteral("Счет"), GameStatus), "Label6", 8, 222, 249, 22);
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setFont(heading);
@@ -179,6 +181,7 @@ void GamePanel::buildGameGroup(QWidget *client) {
     GameWords->setReadOnly(true);
     GameWords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GameWords->setFocusPolicy(Qt::ClickFocus);
+    hideWhileOutOfSight(GameGroup);
 }
 
 void GamePanel::warn(const QString &text) {

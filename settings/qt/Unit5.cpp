@@ -4,6 +4,7 @@
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "settings/qt/AppearanceView.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"
@@ -51,6 +52,7 @@ bool TColorDialog::Execute(QWidget *parent) {
 }
 
 TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
+    pelorin::installAccessibility();
     setObjectName(QStringLiteral("FrmOptions"));
     setWindowTitle(QStringLiteral("Настройка"));
     setWindowIcon(pelorin::pictures::windowIcon());
@@ -87,6 +89,7 @@ TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
 
     FontPicker = named(new QComboBox(GroupBox1), "FontPicker", 8, 163, 186, 20);
     Label1->setBuddy(FontPicker);
+    pelorin::nameAfterLabel(FontPicker, Label1->text());
     FontPicker->setEditable(false);
     FontPicker->addItems(pelorin::installedFontNames());
     FontPicker->setCurrentIndex(
