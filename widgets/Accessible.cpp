@@ -346,6 +346,10 @@ constexpr double kReadableContrast = 4.5;
 
 } // namespace
 
+double contrastRatio(const QColor &a, const QColor &b) {
+    return contrast(a, b);
+}
+
 QColor readableTextColor(const QColor &text, const QColor &background) {
     if (contrast(text, background) >= kReadableContrast)
         return text;
@@ -363,6 +367,11 @@ bool darkTheme() {
 QColor themedTextColor(const QColor &design, const QColor &background) {
     if (!darkTheme() || contrast(design, background) >= kReadableContrast)
         return design;
+    if (design.toRgb() == QColor(0, 0, 0)) {
+        const QColor themeText = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+        if (contrast(themeText, background) >= kReadableContrast)
+            return themeText;
+    }
     const QColor white(255, 255, 255);
     if (contrast(white, background) < kReadableContrast)
         return contrast(white, background) > contrast(design, background) ? white : design;

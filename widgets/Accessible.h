@@ -52,6 +52,9 @@ void markFocusWhenEmpty(QAbstractScrollArea *list);
 // on its background is reckoned.
 double relativeLuminance(const QColor &color);
 
+// The contrast of two colours, from 1 (none) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b);
+
 // `text` where it reads on `background` (a contrast of at least 4.5 to 1); otherwise black
 // or white, whichever contrasts more with `background`.
 QColor readableTextColor(const QColor &text, const QColor &background);
@@ -62,7 +65,9 @@ bool darkTheme();
 // A text colour of the design's own (a label's or a caption's) as it shows on `background`,
 // the theme's colour behind it. Under a light theme it is the design's colour exactly;
 // under a dark theme, where it does not read there (4.5 to 1), the same hue and saturation
-// made lighter until it does, up to white.
+// made lighter until it does, up to white. Black, the classic theme's text, shows as the
+// dark theme's own text where that reads, so that it never looks like the theme's disabled
+// text (a grey).
 QColor themedTextColor(const QColor &design, const QColor &background);
 
 } // namespace pelorin

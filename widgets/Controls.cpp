@@ -310,6 +310,38 @@ void TGroupBox::paintEvent(QPaintEvent *event) {
     p.drawText(label, flags, title());
 }
 
+// --- TOutlinedButton ---
+
+void TOutlinedButton::paintEvent(QPaintEvent *event) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QColor caption = opt.palette.color(QPalette::ButtonText);
+    if (!isEnabled() || pelorin::contrastRatio(caption, opt.palette.color(QPalette::Button)) >=
+                            4.5) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    QStyleOptionButton label = opt;
+    label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    label.palette.setColor(QPalette::ButtonText, QColor(0, 0, 0, 200));
+    for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        p.save();
+        p.translate(offset);
+        p.drawControl(QStyle::CE_PushButtonLabel, label);
+        p.restore();
+    }
+    label.palette.setColor(QPalette::ButtonText, caption);
+    p.drawControl(QStyle::CE_PushButtonLabel, label);
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &opt, this);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
 // --- TBitBtn ---
 
 TBitBtn::TBitBtn(const QString &caption, QWidget *parent) : QPushButton(caption, parent) {}

@@ -66,7 +66,7 @@ TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
     GroupBox1 = named(new QGroupBox(QStringLiteral("Вид"), this), "GroupBox1", 0, 0, 297, 225);
 
     auto button = [this](const char *name, const QString &caption, int x, int y, int w) {
-        return named(new QPushButton(caption, GroupBox1), name, x, y, w, 31);
+        return named(new TOutlinedButton(caption, GroupBox1), name, x, y, w, 31);
     };
     rvclr = button("rvclr", QStringLiteral("Фон окошка \"Готовые слова\" ..."), 8, 27, 187);
     resclr = button("resclr", QStringLiteral("Фон окошка \"Исходное слово\" ..."), 8, 64, 187);
