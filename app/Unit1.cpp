@@ -38,6 +38,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTextBlock>
 #include <QToolButton>
 #include <algorithm>
@@ -83,10 +84,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     SVD.moreFilters = QStringLiteral("Текстовый файл UTF-8|*.txt");
 
     buildMenu();
-    auto *client = new ClientArea(this);
+    auto *client = new ClientArea;
     client->setObjectName(QStringLiteral("ClientArea"));
     m_client = client;
-    setCentralWidget(client);
     buildToolBar(client);
     buildResultsPane(client);
     buildPanels(client);
@@ -94,11 +94,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     m_results = {ListWord, ListWordItems, WordContainer, ProgressBar, Status};
     client->band = CoolBar1;
     client->status = Status;
+    m_scroller = pelorin::scrollWhenTooLarge(this, client);
     WordListMenus = new pelorin::ListMenus(*this);
     pelorin::addDesktopAids(*this);
 
-    setFixedSize(457, menuHeight() + 393);
     move(196, 108);
+    fitLayout(457);
 
     setDefaultButton(BeginSearch, true);
 
@@ -132,10 +133,21 @@ int TForm1::menuHeight() const {
 // The client area below the menu is always 393 pixels high; the menu's height is known for
 // certain only once the window is polished, just before it is first shown.
 void TForm1::showEvent(QShowEvent *event) {
-    const int h = menuHeight() + 393;
-    if (height() != h)
-        setFixedHeight(h);
+    fitLayout(m_client->width());
     QMainWindow::showEvent(event);
+}
+
+// The window takes the layout's size, `clientWidth` by 393 below the menu. A screen too
+// small for it (a large scale factor) gets a window as large as it has room for, at its top
+// left, and the layout scrolls inside it.
+void TForm1::fitLayout(int clientWidth) {
+    m_client->setFixedSize(clientWidth, 393);
+    const QSize design(clientWidth, menuHeight() + 393);
+    const QSize fitted = pelorin::fittedWindowSize(
+        this, design, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    setFixedSize(fitted);
+    if (fitted != design)
+        pelorin::moveOntoScreen(this);
 }
 
 void TForm1::connectHandlers() {
@@ -398,11 +410,12 @@ int TForm1::frameAllowance() const {
 }
 
 int TForm1::outerWidth() const {
-    return width() + frameAllowance();
+    // The layout's width: the window's own, unless the screen is too small for it.
+    return m_client->width() + frameAllowance();
 }
 
 void TForm1::setOuterWidth(int outer) {
-    setFixedWidth(outer - frameAllowance());
+    fitLayout(outer - frameAllowance());
 }
 
 void TForm1::SwitchGameLayout(const QString &direction) {

@@ -360,6 +360,31 @@ private Q_SLOTS:
         window.move(area.topLeft() + QPoint(5, 5));
         window.show();
         QCOMPARE(window.pos(), area.topLeft() + QPoint(5, 5));
+
+        // A resizable window larger than the area (a save dialog at scale factor 2) opens as
+        // large as the area lets it, all of it on the screen.
+        QWidget large;
+        large.setWindowFlag(Qt::FramelessWindowHint);
+        large.setMinimumSize(100, 100);
+        large.resize(area.width() + 400, area.height() + 300);
+        large.move(area.topLeft() + QPoint(50, 50));
+        large.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&large));
+        QVERIFY2(area.contains(large.frameGeometry()), qPrintable(QString("%1x%2+%3+%4")
+                     .arg(large.width()).arg(large.height()).arg(large.x()).arg(large.y())));
+    }
+
+    // A window whose layout is larger than the screen takes the room there is, and a scroll
+    // bar's breadth more the other way; one whose layout fits takes the layout's size.
+    void aLayoutTooLargeForTheScreenScrolls() {
+        QWidget window;
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(fittedWindowSize(&window, QSize(300, 200), 16), QSize(300, 200));
+        QCOMPARE(fittedWindowSize(&window, QSize(area.width() + 20, 200), 16),
+                 QSize(area.width(), 216));
+        QCOMPARE(fittedWindowSize(&window, QSize(area.width() + 20, area.height() + 5), 16),
+                 area.size());
     }
 };
 
