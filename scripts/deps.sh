@@ -32,6 +32,9 @@ PELORIN_PACKAGES_TEST=(
   xvfb xauth xdotool imagemagick openbox x11-utils
   strace
   desktop-file-utils appstream man-db locales bash-completion
+  # a screen reader's view of the program: the accessibility bus, its Python client and a
+  # session bus of the test's own
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 PELORIN_PACKAGES_BENCH=(libbenchmark-dev hyperfine)
 PELORIN_PACKAGES_FUZZ=(clang libclang-rt-dev)
