@@ -184,8 +184,8 @@ function addTo(map, key, value) {
 //   readings of the word against the other readings;
 //   the frequency list: the counts of the forms only the noun has against those of the
 //   forms only the most common other lexeme has.
-// Returns 'noun', 'other' (also for a tie: no evidence for the noun), or null when neither
-// source knows the word or its lexemes.
+// Returns { verdict: 'noun' or 'other' (also for a tie: no evidence for the noun), by: the
+// source that decided }, or null when neither source knows the word or its lexemes.
 function homographEvidence(word, headTags, headLexemes, otherLexemes, sources, formLexemes,
                            lexemeForms) {
     const probabilities = sources.tagProbabilities.get(word);
@@ -202,7 +202,7 @@ function homographEvidence(word, headTags, headLexemes, otherLexemes, sources, f
                 other += p;
         }
         if (noun + other > 0)
-            return noun > other ? 'noun' : 'other';
+            return { verdict: noun > other ? 'noun' : 'other', by: 'corpus' };
     }
     // Only forms that tell the readings apart count here: the noun's forms that no other
     // lexeme has, against the other lexeme's forms that it alone has.
@@ -214,7 +214,7 @@ function homographEvidence(word, headTags, headLexemes, otherLexemes, sources, f
     const other = Math.max(0, ...[...otherLexemes.keys()].map(
         (l) => countOf(l, (ls) => ls.size === 1)));
     if (noun + other > 0)
-        return noun > other ? 'noun' : 'other';
+        return { verdict: noun > other ? 'noun' : 'other', by: 'frequency' };
     return null;
 }
 
@@ -379,9 +379,12 @@ function buildLists(forEachForm, sources) {
     const clean = new Set(left.flatMap(spellings));
 
     counts.keptHomographs = 0;
+    counts.otherWordsBy = {};
+    counts.homographs = 0;
     rule('otherWords', (w) => {
         if (!otherReadings.has(w))
             return false;
+        ++counts.homographs;
         if (keep.has(foldYo(w))) {
             ++counts.keptHomographs;
             return false;
@@ -394,11 +397,18 @@ function buildLists(forEachForm, sources) {
         // when they list it only as it stands (хлюп, квит: an interjection, a predicative);
         // one that is also another word's form stays when they list it as a headword
         // (ведомый, гранит), not when they know it only as a form (гирей of гиря).
+        let out;
         if (evidence === null) {
             const listed = sources.headwords.get(foldYo(w));
-            return isUninflectedToo(otherReadings.get(w)) ? listed !== true : listed === undefined;
+            out = isUninflectedToo(otherReadings.get(w)) ? listed !== true : listed === undefined;
+        } else {
+            out = evidence.verdict === 'other';
         }
-        return evidence === 'other';
+        if (out) {
+            const by = evidence === null ? 'spellers' : evidence.by;
+            counts.otherWordsBy[by] = (counts.otherWordsBy[by] || 0) + 1;
+        }
+        return out;
     });
     rule('register', (w) => DEFAULT_EXCLUDED_REGISTERS.some((g) => hasRegister(w, g)));
     rule('unknown', (w) => !known(w));
@@ -815,7 +825,10 @@ function main(args) {
         `  headwords of nouns: ${c.tagged}; left out of both: ${c.notWords} non-words of the ` +
         `review, ${c.stopped} on the stop-list, ${c.obscene} obscene, ${c.yoVariants} variant ` +
         `spellings with ё; of the default: ` +
-        `${c.otherWords} more often other words (${c.keptHomographs} kept by the list), ` +
+        `${c.otherWords} more often other words (of ${c.homographs} headwords that are also ` +
+        `other words' forms; decided ` +
+        `${Object.entries(c.otherWordsBy).map(([by, n]) => `${n} by the ${by}`).join(', ')}; ` +
+        `${c.keptHomographs} kept by the list), ` +
         `${c.register} slang or informal, ${c.unknown} unknown to the spelling dictionaries, ` +
         `${c.twoLetter} two-letter words; added: ${c.adjectives} nouns made from adjectives, ` +
         `${c.plurals} plurals, ${c.yo} spellings with ё (${c.yoRefused} refused), ` +

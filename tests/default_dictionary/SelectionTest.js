@@ -156,7 +156,7 @@ test('the default keeps the known nouns and adds the lists; the full list adds t
                                   'юзер'].sort());
     assert.deepStrictEqual(counts, {
         tagged: 30, notWords: 1, stopped: 2, obscene: 1, yoVariants: 1, otherWords: 4,
-        keptHomographs: 1, register: 2, unknown: 1, twoLetter: 1, adjectives: 1, plurals: 1,
+        homographs: 9, otherWordsBy: { corpus: 1, frequency: 1, spellers: 2 }, keptHomographs: 1, register: 2, unknown: 1, twoLetter: 1, adjectives: 1, plurals: 1,
         yoRefused: 2, yo: 1, additions: 2,
     });
 });
