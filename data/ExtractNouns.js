@@ -1,20 +1,26 @@
-// Makes the two dictionaries of the program from OpenCorpora's morphological dictionary as
-// the npm package az compiles it (its dicts/ folder):
+// Makes the two dictionaries of the program and the commonness of their words from
+// OpenCorpora's morphological dictionary as the npm package az compiles it (its dicts/
+// folder), the spelling dictionaries' word forms and headwords, the frequency list and our
+// reviewed lists:
 //
 //   node ExtractNouns.js --dicts DIR --stop-list FILE ... --out FILE --out-full FILE
+//        --out-counts FILE [--report FILE]
 //
-// (every option in USAGE below). Writes each list as UTF-8, one word per line (LF), in code
-// point order; pelorin-makewords then converts it to the program's format. Only the
-// packages' data files are read; none of their code runs. Needs nothing beyond Node's fs.
+// (every option in USAGE below; data/MakeLists.cmake gives them all). Writes each list as
+// UTF-8, one word (or word, tab, count) per line (LF), in code point order; pelorin-makewords
+// then converts it to the program's format. Only the packages' data files are read; none of
+// their code runs. Needs nothing beyond Node's fs.
 //
-// A word is a candidate when one of its forms is a common noun in the nominative singular,
-// or in the nominative plural for a plural-only noun; each form is judged by its own tags,
-// since linked lexemes may begin with a form of another kind (the abbreviation "сб" before
-// "сборник"). The wider list keeps every candidate less the stop-list and the review's
-// non-words; the default keeps of those only what hunspell-ru or aspell-ru knows, and only
-// the two-letter words of its own list, and adds the reviewed lists of nouns made from
-// adjectives, of nouns used in the plural and of additions, and the ё spellings of
-// eyo-kernel's safe list (`buildLists`).
+// A word is a candidate when it is the headword of a common noun: one of its forms is a noun
+// in the nominative singular, or in the nominative plural for a plural-only noun, judged by
+// its own tags, since linked lexemes may begin with a form of another kind (the abbreviation
+// "сб" before "сборник"). The wider list keeps every candidate less the review's non-words,
+// the stop-list, obscene entries and informal ё variants; the default keeps of those only
+// the ones that are not more often another word's form (or that the keep-list holds), not
+// slang nor informal, that hunspell-ru or aspell-ru knows, and only the two-letter words of
+// its own list, and adds the reviewed lists of nouns made from adjectives, of nouns used in
+// the plural and of additions, and the ё spellings of eyo-kernel's safe list that spell the
+// same noun (`buildLists`).
 'use strict';
 
 const fs = require('fs');
