@@ -10,6 +10,7 @@
 #include "wordmaking/ComposeWords.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ namespace pelorin {
 class CrosswordPanel;
 class GamePanel;
 class ListMenus;
+class LockWaitSign;
 class WordListModel;
 class WordMakingPanel;
 } // namespace pelorin
@@ -230,4 +232,7 @@ private:
     pelorin::WordMakingPanel *m_wordMaking = nullptr;
     pelorin::CrosswordPanel *m_crossword = nullptr;
     pelorin::GamePanel *m_gamePanel = nullptr;
+    // The wait cursor and "Словарь занят…" in status panel 2 while a write of the
+    // dictionary's files waits for another program's lock.
+    std::unique_ptr<pelorin::LockWaitSign> m_lockWaitSign;
 };
