@@ -1,18 +1,15 @@
 #include "app/DesktopAids.h"
 
 #include "app/ListMenus.h"
-#include "app/Unit1.h"
+#include "dictionary/qt/ResultPane.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QGroupBox>
-#include <QMenu>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <utility>
@@ -20,27 +17,7 @@
 namespace pelorin {
 namespace {
 
-void nameControls(TForm1 &f) {
-    for (QToolButton *button : {f.ToolButton1, f.ToolButton2, f.ToolButton3, f.ToolButton5,
-                                f.ToolButton10, f.ToolButton7, f.ToolButton9})
-        nameAfterHint(button);
-
-    // The results pane shows the found words, in game mode the computer's words, each under
-    // the caption the pane has then.
-    nameAfterLabel(f.ListWord, QStringLiteral("Готовые слова"));
-    nameAfterLabel(f.WordContainer, QStringLiteral("Слова компьютера"));
-    nameAfterLabel(f.TxtRes, f.SourseWord->title());
-    nameAfterLabel(f.Counter, QStringLiteral("Число букв"));
-    nameAfterLabel(f.CrsWrd, f.Label3->text());
-    nameAfterLabel(f.WordGame, f.Label5->text());
-    // The player's pane: the word field, its hidden button and the words played, named as
-    // the options dialog and the save command name the player's words.
-    nameAfterLabel(f.GameTxt, QStringLiteral("Слово игрока"));
-    nameAfterLabel(f.GameBtn, QStringLiteral("Назвать слово"));
-    nameAfterLabel(f.GameWords, QStringLiteral("Слова игрока"));
-}
-
-// The menu items of the tool-bar commands are enabled as their buttons are.
+// A menu item enabled as its tool-bar button is.
 class EnabledMirror : public QObject {
 public:
     EnabledMirror(QWidget *button, QAction *item) : QObject(item), m_item(item) {
@@ -59,50 +36,45 @@ private:
     QAction *m_item;
 };
 
-// The save commands by keyboard: in «Файл» and at the end of each list's own menu, the
-// command that saves that list.
-void addSaveCommands(TForm1 &f) {
-    new EnabledMirror(f.ToolButton5, f.MnuSaveList);
-    new EnabledMirror(f.ToolButton10, f.MnuSavePlayerWords);
-    const std::pair<const ListMenus::Menu *, QAction *> menus[] = {
-        {&f.WordListMenus->ListWordMenu, f.MnuSaveList},
-        {&f.WordListMenus->WordContainerMenu, f.MnuSaveList},
-        {&f.WordListMenus->GameWordsMenu, f.MnuSavePlayerWords},
-    };
-    for (const auto &[menu, item] : menus) {
-        menu->menu->addSeparator();
-        menu->menu->addAction(item);
-    }
-}
-
 void showLayer(TStatusBar *status, bool russian) {
     status->setPanelText(2, russian ? QStringLiteral("РУС") : QStringLiteral("LAT"));
 }
 
 } // namespace
 
-void addDesktopAids(TForm1 &form) {
-    nameControls(form);
-    addSaveCommands(form);
-    showCutTextAsToolTip(form.ListWord);
-    for (QAbstractScrollArea *list : {static_cast<QAbstractScrollArea *>(form.ListWord),
-                                      static_cast<QAbstractScrollArea *>(form.WordContainer),
-                                      static_cast<QAbstractScrollArea *>(form.GameWords)})
-        markFocusWhenEmpty(list);
+void addDesktopAids(std::initializer_list<QToolButton *> toolButtons, const ResultPane &results) {
+    for (QToolButton *button : toolButtons)
+        nameAfterHint(button);
+
+    // The results pane shows the found words, in game mode the computer's words, each under
+    // the caption the pane has then.
+    nameAfterLabel(results.list, QStringLiteral("Готовые слова"));
+    nameAfterLabel(results.computerWords, QStringLiteral("Слова компьютера"));
+    markFocusWhenEmpty(results.list);
+    markFocusWhenEmpty(results.computerWords);
+    // A word cut short at the list's width shows whole in its tool tip.
+    showCutTextAsToolTip(results.list);
 
     auto &layout = KeyboardLayout::instance();
-    TStatusBar *status = form.Status;
+    TStatusBar *status = results.status;
     showLayer(status, layout.isRussian());
     QObject::connect(&layout, &KeyboardLayout::layoutChanged, status,
                      [status](bool russian) { showLayer(status, russian); });
 }
 
-QWidget *typingField(const TForm1 &form) {
-    if (!form.GameStatus->isHidden())
-        return form.GameGroup->isEnabled() ? form.GameTxt : form.WordGame;
-    if (!form.CrsFrm->isHidden())
-        return form.CrsWrd;
-    return form.TxtRes;
+void addSaveCommands(QAction *saveList, QToolButton *listButton, QAction *savePlayerWords,
+                     QToolButton *playerWordsButton, const ListMenus &menus) {
+    new EnabledMirror(listButton, saveList);
+    new EnabledMirror(playerWordsButton, savePlayerWords);
+    const std::pair<const ListMenus::Menu *, QAction *> ends[] = {
+        {&menus.ListWordMenu, saveList},
+        {&menus.WordContainerMenu, saveList},
+        {&menus.GameWordsMenu, savePlayerWords},
+    };
+    for (const auto &[menu, item] : ends) {
+        menu->menu->addSeparator();
+        menu->menu->addAction(item);
+    }
 }
 
 } // namespace pelorin

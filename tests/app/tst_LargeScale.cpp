@@ -39,16 +39,16 @@ private Q_SLOTS:
         QVERIFY(area.contains(f.frameGeometry()));
         QCOMPARE(scroller->widget()->size(), QSize(457, 393));
 
-        QTest::keyClick(f.TxtRes, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_G, Qt::ControlModifier);
         QVERIFY(area.contains(f.frameGeometry()));
         QCOMPARE(scroller->widget()->size(), QSize(652, 393));
-        typeText(f.WordGame, QStringLiteral("сокол\n"));
-        QVERIFY(f.GameTxt->hasFocus());
-        QVERIFY(inView(*scroller, f.GameTxt));
-        typeText(f.GameTxt, QStringLiteral("лоск\n"));
-        QCOMPARE(f.GameWords->toPlainText(), QStringLiteral("ЛОСК"));
-        f.WordGame->setFocus();
-        QVERIFY(inView(*scroller, f.WordGame));
+        typeText(f.gamePanel().WordGame, QStringLiteral("сокол\n"));
+        QVERIFY(f.gamePanel().GameTxt->hasFocus());
+        QVERIFY(inView(*scroller, f.gamePanel().GameTxt));
+        typeText(f.gamePanel().GameTxt, QStringLiteral("лоск\n"));
+        QCOMPARE(f.gamePanel().GameWords->toPlainText(), QStringLiteral("ЛОСК"));
+        f.gamePanel().WordGame->setFocus();
+        QVERIFY(inView(*scroller, f.gamePanel().WordGame));
     }
 };
 

@@ -21,8 +21,8 @@ class TestSaveList : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
 
     void search(const QString &source) {
-        m_form->TxtRes->clear();
-        typeText(m_form->TxtRes, source + QLatin1Char('\n'));
+        m_form->wordMakingPanel().TxtRes->clear();
+        typeText(m_form->wordMakingPanel().TxtRes, source + QLatin1Char('\n'));
     }
 
 private Q_SLOTS:
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(f.ToolButton10->isEnabled());
         f.WordContainer->appendPlainText(QStringLiteral("КОТ"));
         f.WordContainer->appendPlainText(QStringLiteral("ТОК"));
-        f.GameWords->appendPlainText(QStringLiteral("КТО"));
+        f.gamePanel().GameWords->appendPlainText(QStringLiteral("КТО"));
 
         m_fake->saveAs(QStringLiteral("computer.txt"));
         QTest::mouseClick(f.ToolButton5, Qt::LeftButton);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(m_fake->saveRequests.back().initialName, QStringLiteral("computer.txt"));
         QCOMPARE(readFile("player.txt"), cpLines({"КТО"}));
 
-        f.GameWords->clear();
+        f.gamePanel().GameWords->clear();
         m_fake->saveAs(QStringLiteral("player.txt"));
         f.ToolButton10Click();
         QCOMPARE(readFile("player.txt"), std::string());
@@ -112,9 +112,9 @@ private Q_SLOTS:
         QCOMPARE(f.MnuSavePlayerWords->text(), QStringLiteral("Сохранить слова игрока…"));
         search(QStringLiteral("тко"));
         m_fake->saveAs(QStringLiteral("found.txt"));
-        QTest::keyClick(f.TxtRes, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile("found.txt"), cpLines({"КОТ", "ТОК", "КТО"}));
-        QTest::keyClick(f.TxtRes, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m_fake->saveRequests.size(), std::size_t(1));
         QVERIFY(!f.MnuSavePlayerWords->isEnabled());
 
@@ -136,19 +136,19 @@ private Q_SLOTS:
 
         f.MnuGame->trigger();
         QVERIFY(f.MnuSavePlayerWords->isEnabled());
-        typeText(f.WordGame, QStringLiteral("тко\n"));
-        typeText(f.GameTxt, QStringLiteral("кот\n"));
-        QCOMPARE(f.GameWords->toPlainText(), QStringLiteral("КОТ"));
+        typeText(f.gamePanel().WordGame, QStringLiteral("тко\n"));
+        typeText(f.gamePanel().GameTxt, QStringLiteral("кот\n"));
+        QCOMPARE(f.gamePanel().GameWords->toPlainText(), QStringLiteral("КОТ"));
         const QString computer = f.WordContainer->toPlainText();
         QVERIFY(!computer.isEmpty());
         m_fake->saveAs(QStringLiteral("player.txt"));
-        QTest::keyClick(f.GameTxt, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(readFile("player.txt"), cpLines({"КОТ"}));
         m_fake->saveAs(QStringLiteral("computer.txt"));
         saveFromMenu(f.WordContainer, f.MnuSaveList);
         QCOMPARE(readFile("computer.txt"), cpLines({computer}));
         m_fake->saveAs(QStringLiteral("player2.txt"));
-        saveFromMenu(f.GameWords, f.MnuSavePlayerWords);
+        saveFromMenu(f.gamePanel().GameWords, f.MnuSavePlayerWords);
         QCOMPARE(readFile("player2.txt"), cpLines({"КОТ"}));
     }
 

@@ -2,6 +2,7 @@
 // file, choosing colours and a typeface, "ОК" and "Отмена", a file edited by hand, and a
 // file that cannot be written.
 #include "app/Unit1.h"
+#include "platform/TextFile.h"
 #include "settings/qt/AppearanceView.h"
 #include "settings/qt/Unit5.h"
 #include "tests/app/AppTestSupport.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -254,11 +257,13 @@ void TestOptionsDialog::colourChoicesAndTheColourDialogsOwnColour() {
         QCOMPARE(base(box), kRed);
         QCOMPARE(text(box), kRed);
     }
-    for (QWidget *box : {static_cast<QWidget *>(f.TxtRes), static_cast<QWidget *>(f.WordGame)}) {
+    for (QWidget *box : {static_cast<QWidget *>(f.wordMakingPanel().TxtRes),
+                         static_cast<QWidget *>(f.gamePanel().WordGame)}) {
         QCOMPARE(base(box), green);
         QCOMPARE(text(box), windowText());
     }
-    for (QWidget *box : {static_cast<QWidget *>(f.GameTxt), static_cast<QWidget *>(f.GameWords)}) {
+    for (QWidget *box : {static_cast<QWidget *>(f.gamePanel().GameTxt),
+                         static_cast<QWidget *>(f.gamePanel().GameWords)}) {
         QCOMPARE(base(box), kWhite);
         QCOMPARE(text(box), kWhite);
     }
@@ -292,7 +297,7 @@ void TestOptionsDialog::cancelWritesAndAppliesNothing() {
     });
     QVERIFY(!QFile::exists(QStringLiteral("Pelorin.ini")));
     QCOMPARE(base(p.form().ListWord), kWhite);
-    QCOMPARE(base(p.form().TxtRes), kWhite);
+    QCOMPARE(base(p.form().wordMakingPanel().TxtRes), kWhite);
 }
 
 void TestOptionsDialog::aFontNameInOtherCaseAndAnUnknownOne() {
@@ -326,7 +331,8 @@ void TestOptionsDialog::aFontNameInOtherCaseAndAnUnknownOne() {
     p.start();
     QCOMPARE(p.form().AppearanceSettings.FontName, std::string());
     QCOMPARE(p.form().ListWord->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(p.form().TxtRes->font().family(), p.form().SourseWord->font().family());
+    QCOMPARE(p.form().wordMakingPanel().TxtRes->font().family(),
+             p.form().wordMakingPanel().SourseWord->font().family());
 }
 
 // A family that several foundries make is listed once, by its name alone: that is what
@@ -354,21 +360,22 @@ void TestOptionsDialog::aHandEditedFile() {
     TForm1 &f = p.form();
     QCOMPARE(base(f.ListWord), kRed);
     QCOMPARE(text(f.ListWord), QColor(0, 0, 255));
-    QCOMPARE(base(f.TxtRes), QApplication::palette().color(QPalette::Active, QPalette::Base));
-    QCOMPARE(base(f.GameTxt), kWhite);
+    QCOMPARE(base(f.wordMakingPanel().TxtRes),
+             QApplication::palette().color(QPalette::Active, QPalette::Base));
+    QCOMPARE(base(f.gamePanel().GameTxt), kWhite);
 
     // Edited while the program runs: the dialog sees it at its next showing, the main window
     // only after "ОК".
     writeFile("Pelorin.ini", "[Options]\r\nGameColor=65280\r\n; a note\r\n");
-    QCOMPARE(base(f.GameTxt), kWhite);
+    QCOMPARE(base(f.gamePanel().GameTxt), kWhite);
     p.withDialog([&] {
         QCOMPARE(p.options->DialogSettings.GameColor, 65280);
         QCOMPARE(p.options->DialogSettings.RVColor, 16777215);
         QCOMPARE(caption(p.options->Gameclr), QColor(0, 255, 0));
     });
-    QCOMPARE(base(f.GameTxt), kWhite);
+    QCOMPARE(base(f.gamePanel().GameTxt), kWhite);
     p.withDialog([&] { QTest::mouseClick(p.options->OkBtn, Qt::LeftButton); });
-    QCOMPARE(base(f.GameTxt), QColor(0, 255, 0));
+    QCOMPARE(base(f.gamePanel().GameTxt), QColor(0, 255, 0));
     QCOMPARE(readFile("Pelorin.ini"), std::string("[Options]\r\n"
                                                   "GameColor=65280\r\n"
                                                   "; a note\r\n"
@@ -426,40 +433,68 @@ void TestOptionsDialog::noSettingsWithoutADictionary() {
     QVERIFY(base(form.ListWord) != kRed);
 }
 
-// A folder in the file's place refuses it for every user; a read-only file refuses it for
-// users other than root.
+// The file cannot be written: a folder in its place and a read-only file (which refuses
+// users other than root), and what a user meets at a step of the write (no right to the
+// folder, a read-only file system, a full disk), injected at that step so that the report is
+// tested whoever runs the test. The dialog reports it, closes, and the file stays as it was.
 void TestOptionsDialog::anUnwritableFile() {
-    for (const bool readOnlyFile : {false, true}) {
-        if (readOnlyFile && ::geteuid() == 0)
+    using textfile::faults::Step;
+    static int faultError = 0;
+    static Step faultStep{};
+    const struct {
+        const char *name;
+        bool folder = false;
+        bool readOnly = false;
+        Step step{};
+        int error = 0;
+    } cases[] = {
+        {"a folder in its place", true},
+        {"a read-only file", false, true},
+        {"no right to replace it", false, false, Step::Rename, EACCES},
+        {"a read-only file system", false, false, Step::Rename, EROFS},
+        {"a full disk", false, false, Step::Write, ENOSPC},
+        {"a full disk at the flush", false, false, Step::Fsync, ENOSPC},
+    };
+    for (const auto &c : cases) {
+        if (c.readOnly && ::geteuid() == 0)
             continue;
         Program p;
-        if (readOnlyFile) {
-            writeFile("Pelorin.ini", "[Options]\r\n");
-            ::chmod("Pelorin.ini", 0444);
-        } else {
+        const std::string before = "[Options]\r\nRVColor=65280\r\n";
+        if (c.folder) {
             QVERIFY(QDir().mkdir(QStringLiteral("Pelorin.ini")));
+        } else {
+            writeFile("Pelorin.ini", before);
+            if (c.readOnly)
+                ::chmod("Pelorin.ini", 0444);
         }
         bool openWhileReported = false;
         p.fake().onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
             openWhileReported = p.options->isVisible();
         };
+        faultStep = c.step;
+        faultError = c.error;
         p.withDialog([&] {
             p.fake().pickColor(kRed);
             QTest::mouseClick(p.options->rvclr, Qt::LeftButton);
+            if (c.error)
+                textfile::faults::setHook([](Step step, const std::filesystem::path &) {
+                    return step == faultStep ? faultError : 0;
+                });
             QTest::mouseClick(p.options->OkBtn, Qt::LeftButton);
+            textfile::faults::setHook(nullptr);
         });
-        QCOMPARE(p.fake().messageBoxes.size(), std::size_t(1));
+        QVERIFY2(p.fake().messageBoxes.size() == 1, c.name);
         const auto &box = p.fake().messageBoxes.front();
         QCOMPARE(box.text, QStringLiteral("Не могу записать в ") +
                                QDir(p.dir().path()).filePath("Pelorin.ini") + QLatin1Char('.'));
         QCOMPARE(box.caption, QStringLiteral("Pelorin 4"));
         QCOMPARE(box.icon, DialogService::Icon::Error);
-        QVERIFY(openWhileReported);
+        QVERIFY2(openWhileReported, c.name);
         // The dialog closes all the same, and nothing reaches the main window.
         QCOMPARE(p.options->result(), int(QDialog::Accepted));
         QCOMPARE(base(p.form().ListWord), kWhite);
-        if (readOnlyFile) {
-            QCOMPARE(readFile("Pelorin.ini"), std::string("[Options]\r\n"));
+        if (!c.folder) {
+            QVERIFY2(readFile("Pelorin.ini") == before, c.name);
             ::chmod("Pelorin.ini", 0644);
         }
     }
