@@ -202,16 +202,6 @@ keys Return
 gone "О Pelorin'е"
 
 step "Ctrl+Q"
-focus "$main"
-keys ctrl+q
-deadline=$((SECONDS + timeout_s))
-while alive; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end within $timeout_s s of Ctrl+Q"
-  sleep 0.05
-done
-wait "$app_pid"
-status=$?
-app_pid=
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ctrl_q
 
 echo "PASS in $((($(date +%s%N) - started) / 1000000)) ms"

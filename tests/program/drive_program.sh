@@ -160,20 +160,6 @@ shown 'Pelorin 4 - beta' || fail "closing the editor closed the main window"
 
 # --- the end --------------------------------------------------------------------------------
 
-ctrl_q() {
-  focus "$main"
-  keys ctrl+q
-  local deadline=$((SECONDS + timeout_s)) status
-  while alive; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end within $timeout_s s of Ctrl+Q"
-    sleep 0.05
-  done
-  wait "$app_pid"
-  status=$?
-  app_pid=
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
-
 step "Ctrl+Q"
 ctrl_q
 

@@ -156,3 +156,18 @@ start_window_manager() {
   wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   until_true "openbox manages the display" wm_runs
 }
+
+# Ctrl+Q in the main window (whose id is in `main`): the program ends, with status 0.
+ctrl_q() {
+  focus "$main"
+  keys ctrl+q
+  local deadline=$((SECONDS + timeout_s)) status
+  while alive; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end within $timeout_s s of Ctrl+Q"
+    sleep 0.05
+  done
+  wait "$app_pid"
+  status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
