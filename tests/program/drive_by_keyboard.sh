@@ -27,6 +27,9 @@ bus_launcher=/usr/libexec/at-spi-bus-launcher
 
 reader() { /usr/bin/python3 "$here/reader.py" "$@"; }
 
+# In a sanitized build: what the accessibility bridge leaves at exit is not ours either.
+export LSAN_OPTIONS="${LSAN_OPTIONS/lsan.supp/lsan-reader.supp}"
+
 "$bus_launcher" --launch-immediately >"$tmp/bus.log" 2>&1 </dev/null &
 helper_pids+=($!)
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
