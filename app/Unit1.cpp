@@ -8,6 +8,8 @@
 #include "dictionary/qt/WordListModel.h"
 #include "editor/qt/dic.h"
 #include "game/qt/GamePanel.h"
+#include "game/qt/GameReviewWindow.h"
+#include "history/qt/StatisticsWindow.h"
 #include "platform/InOutError.h"
 #include "platform/ListFile.h"
 #include "platform/Utf8List.h"
@@ -142,6 +144,7 @@ void TForm1::connectHandlers() {
     pelorin::connectGuarded(MnuMake, &QAction::triggered, this, &TForm1::MnuMakeClick);
     pelorin::connectGuarded(MnuGame, &QAction::triggered, this, &TForm1::MnuGameClick);
     pelorin::connectGuarded(MnuEdit, &QAction::triggered, this, &TForm1::MnuEditClick);
+    pelorin::connectGuarded(MnuStats, &QAction::triggered, this, &TForm1::MnuStatsClick);
     pelorin::connectGuarded(MnuOptions, &QAction::triggered, this, &TForm1::MnuOptionsClick);
     pelorin::connectGuarded(MnuYoAsE, &QAction::triggered, this, &TForm1::MnuYoAsEClick);
     pelorin::connectGuarded(N5, &QAction::triggered, this, &TForm1::N5Click);
@@ -495,6 +498,25 @@ void TForm1::MnuEditClick() {
     loading->raise();
     loading->repaint();
     m_slovarFrm->show();
+}
+
+void TForm1::MnuStatsClick() {
+    if (!m_statistics) {
+        QStringList levels;
+        for (int i = 0; i < 3; ++i)
+            levels << RadioDif->item(i)->text().remove(QLatin1Char('&'));
+        m_statistics = new pelorin::StatisticsWindow(this, levels);
+    }
+    if (m_statistics->isVisible())
+        m_statistics->refresh();
+    else
+        m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
+}
+
+QWidget *TForm1::gameReview() const {
+    return m_gamePanel->review();
 }
 
 void TForm1::MnuOptionsClick() {

@@ -47,6 +47,7 @@ class CrosswordPanel;
 class GamePanel;
 class ListMenus;
 class WordListModel;
+class StatisticsWindow;
 class WordMakingPanel;
 } // namespace pelorin
 
@@ -96,6 +97,7 @@ public:
     void ToolButton5Click();
     void ToolButton10Click();
     void MnuEditClick();
+    void MnuStatsClick();
     void MnuOptionsClick();
     void MnuYoAsEClick();
     void N5Click();
@@ -156,10 +158,15 @@ public:
     QAction *MnuGame = nullptr;
     QAction *N4 = nullptr;
     QAction *MnuEdit = nullptr;
+    QAction *MnuStats = nullptr;
     QAction *N6 = nullptr;
     QAction *MnuOptions = nullptr;
     QAction *MnuYoAsE = nullptr;
     QAction *N5 = nullptr;
+
+    // The game's review window, once a game has shown it; the statistics window, once shown.
+    QWidget *gameReview() const;
+    pelorin::StatisticsWindow *statistics() const { return m_statistics; }
 
     QFrame *CoolBar1 = nullptr;
     QWidget *ToolBar1 = nullptr;
@@ -276,4 +283,5 @@ private:
     pelorin::WordMakingPanel *m_wordMaking = nullptr;
     pelorin::CrosswordPanel *m_crossword = nullptr;
     pelorin::GamePanel *m_gamePanel = nullptr;
+    pelorin::StatisticsWindow *m_statistics = nullptr; // made at its first showing
 };

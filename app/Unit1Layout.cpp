@@ -90,6 +90,8 @@ void TForm1::buildMenu() {
     N4 = separator(N2, "N4");
     MnuEdit = item(N2, "MnuEdit", QStringLiteral("&Редактирование словаря..."),
                    QKeySequence(Qt::CTRL | Qt::Key_E));
+    MnuStats = N2->addAction(QStringLiteral("Статистика"));
+    MnuStats->setObjectName(QStringLiteral("MnuStats"));
     N6 = separator(N2, "N6");
     MnuOptions =
         item(N2, "MnuOptions", QStringLiteral("Настройка..."), QKeySequence(Qt::CTRL | Qt::Key_O));

@@ -10,10 +10,12 @@
 # Groups: test, bench, fuzz, screenshots, package.
 
 # Building the program and its default dictionary (and the dictionaries made from
-# hunspell-ru and aspell-ru at build time).
+# hunspell-ru and aspell-ru at build time). Qt Charts' CMake files need Qt OpenGL's, which
+# Debian's qt6-charts-dev does not pull in.
 PELORIN_PACKAGES_BUILD=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libicu-dev
+  qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
   nodejs
   hunspell-ru hunspell-tools aspell aspell-ru
   librsvg2-bin
