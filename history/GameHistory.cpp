@@ -135,8 +135,9 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     void bind(int i, std::string_view text) {
-        check(sqlite3_bind_text(m_st, i, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
+        // An empty text is a text, not NULL (which a null pointer would bind).
+        check(sqlite3_bind_text(m_st, i, text.empty() ? "" : text.data(),
+                                static_cast<int>(text.size()), SQLITE_TRANSIENT));
     }
     void bind(int i, std::int32_t value) { check(sqlite3_bind_int(m_st, i, value)); }
     // True while there is a row.
