@@ -13,6 +13,7 @@
 #include "widgets/Pictures.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <algorithm>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace pelorin {
 
@@ -29,6 +31,9 @@ namespace {
 using Icon = DialogService::Icon;
 using Buttons = DialogService::Buttons;
 using Answer = DialogService::Answer;
+
+// The hint's key, which works wherever the main window has the keys.
+const QKeySequence kHintKey(Qt::CTRL | Qt::Key_H);
 
 QString shown(std::string_view word) {
     return toQString(word);
@@ -46,6 +51,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
+        // The hint's shortcut wins over the entry's own use of the key (Ctrl+H deletes a
+        // character in a line edit).
+        if (type == QEvent::ShortcutOverride &&
+            QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()) ==
+                kHintKey) {
+            event->ignore();
+            return true;
+        }
         const bool click = type == QEvent::MouseButtonRelease &&
                            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         if (!click && type != QEvent::FocusIn)
@@ -70,6 +83,11 @@ GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules
     connectGuarded(GameBtn, &QPushButton::clicked, this, &GamePanel::GameBtnClick);
     connectGuarded(GiveUpBtn, &QPushButton::clicked, this, &GamePanel::GiveUpBtnClick);
     connectGuarded(HintBtn, &QPushButton::clicked, this, &GamePanel::HintBtnClick);
+    // A shortcut of its own, not the button's: that one would click only after the button's
+    // animation, and the cost is to show at once.
+    auto *hintKey = new QShortcut(kHintKey, client);
+    hintKey->setContext(Qt::WindowShortcut);
+    connectGuarded(hintKey, &QShortcut::activated, this, &GamePanel::HintBtnClick);
     new GameTxtWatcher(this, GameTxt);
 }
 
@@ -141,7 +159,6 @@ void GamePanel::buildGameGroup(QWidget *client) {
     GameWords->setFocusPolicy(Qt::ClickFocus);
 
     HintBtn = named(new TBitBtn(QStringLiteral("Подсказка"), GameGroup), "HintBtn", 8, 262, 169, 25);
-    HintBtn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     HintBtn->setToolTip(QStringLiteral("Открыть букву слова, которое ещё не названо (Ctrl+H); "
                                        "каждая буква стоит очко"));
     // Ctrl+H and a click leave the keys in the player's entry, as the game's button does.
