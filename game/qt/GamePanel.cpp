@@ -13,7 +13,6 @@
 #include "widgets/Pictures.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <algorithm>
 #include <QGroupBox>
@@ -51,14 +50,6 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
-        // The hint's shortcut wins over the entry's own use of the key (Ctrl+H deletes a
-        // character in a line edit).
-        if (type == QEvent::ShortcutOverride &&
-            QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()) ==
-                kHintKey) {
-            event->ignore();
-            return true;
-        }
         const bool click = type == QEvent::MouseButtonRelease &&
                            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
         if (!click && type != QEvent::FocusIn)
