@@ -34,6 +34,7 @@ PELORIN_PACKAGES_TEST=(
   xvfb xauth xdotool imagemagick openbox x11-utils
   strace
   desktop-file-utils appstream man-db locales bash-completion
+  sqlite3
 )
 PELORIN_PACKAGES_BENCH=(libbenchmark-dev hyperfine)
 PELORIN_PACKAGES_FUZZ=(clang libclang-rt-dev)
