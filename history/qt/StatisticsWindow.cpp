@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -63,8 +64,8 @@ StatisticsWindow::StatisticsWindow(QWidget *owner, QStringList levelNames)
     LevelTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     LevelTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     LevelTable->setAccessibleName(QStringLiteral("Игры по уровням"));
-    LevelTable->setFixedHeight(LevelTable->horizontalHeader()->sizeHint().height() +
-                               3 * LevelTable->verticalHeader()->defaultSectionSize() + 4);
+    LevelTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LevelTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(LevelTable);
 
     LblShares = new QLabel(this);
@@ -121,6 +122,7 @@ void StatisticsWindow::showOnly(const QString &sentence) {
     LblShares->hide();
     LblLongest->hide();
     Chart->hide();
+    adjustSize();
 }
 
 void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) {
@@ -135,6 +137,12 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
             LevelTable->setItem(level, column, item);
         }
     }
+    // As high as its three rows, no more.
+    LevelTable->resizeRowsToContents();
+    int height = LevelTable->horizontalHeader()->sizeHint().height() + 2 * LevelTable->frameWidth();
+    for (int row = 0; row < 3; ++row)
+        height += LevelTable->rowHeight(row);
+    LevelTable->setFixedHeight(height);
     LevelTable->show();
 
     LblShares->setText(s.bestShare ? QStringLiteral("Доля найденных слов: лучшая %1, средняя %2")
@@ -151,7 +159,8 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
     chart->setTitle(QStringLiteral("Доля найденных слов по играм"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(QStringLiteral("dd.MM.yy HH:mm"));
+    timeAxis->setFormat(QStringLiteral("dd.MM.yy"));
+    timeAxis->setTickCount(5);
     timeAxis->setTitleText(QStringLiteral("Конец игры"));
     auto *shareAxis = new QValueAxis;
     shareAxis->setRange(0, 100);
@@ -166,6 +175,9 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
         auto *series = new QLineSeries;
         series->setName(m_levelNames.value(level));
         series->setPointsVisible(true);
+        // In the order of time, whatever the order the games were written in (the clocks of
+        // two programs may differ).
+        QList<QPointF> points;
         for (const history::GameRecord &g : games) {
             const std::optional<double> share = history::shareFound(g);
             if (g.level != level || !share)
@@ -173,12 +185,15 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
             const QDateTime t = timeOf(g.endedAt);
             if (!t.isValid())
                 continue;
-            series->append(static_cast<qreal>(t.toMSecsSinceEpoch()), *share * 100);
+            points.append(QPointF(static_cast<qreal>(t.toMSecsSinceEpoch()), *share * 100));
             if (!first.isValid() || t < first)
                 first = t;
             if (!last.isValid() || t > last)
                 last = t;
         }
+        std::stable_sort(points.begin(), points.end(),
+                         [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        series->append(points);
         chart->addSeries(series);
         series->attachAxis(timeAxis);
         series->attachAxis(shareAxis);
@@ -195,6 +210,7 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
     Chart->setChart(chart);
     delete old;
     Chart->show();
+    adjustSize();
 }
 
 } // namespace pelorin
