@@ -46,8 +46,7 @@ std::string csv(const std::vector<history::GameRecord> &games) {
                std::to_string(g.level) + ',' + std::to_string(g.playerScore) + ',' +
                std::to_string(g.computerScore) + ',' + std::to_string(g.hints) + ',' +
                std::to_string(g.found) + ',' + std::to_string(g.possible) + ',' +
-               std::string(history::gameEndName(g.outcome)) + ',' + csvField(g.longestFound) +
-               '\n';
+               std::string(history::gameEndName(g.outcome)) + ',' + csvField(g.longestFound) + '\n';
     }
     return out;
 }
@@ -64,12 +63,12 @@ std::string table(const std::vector<history::GameRecord> &games) {
     rows.push_back({"Начало (UTC)", "Слово", "Уровень", "Счёт", "Подсказки", "Найдено", "Исход"});
     for (const history::GameRecord &g : games) {
         const bool known = g.level >= 0 && g.level < static_cast<int>(kLevels.size());
-        rows.push_back({shortTime(g.startedAt), g.source,
-                        known ? kLevels[static_cast<std::size_t>(g.level)] : std::to_string(g.level),
-                        std::to_string(g.playerScore) + ':' + std::to_string(g.computerScore),
-                        std::to_string(g.hints),
-                        std::to_string(g.found) + " из " + std::to_string(g.possible),
-                        outcomeInWords(g.outcome)});
+        rows.push_back(
+            {shortTime(g.startedAt), g.source,
+             known ? kLevels[static_cast<std::size_t>(g.level)] : std::to_string(g.level),
+             std::to_string(g.playerScore) + ':' + std::to_string(g.computerScore),
+             std::to_string(g.hints), std::to_string(g.found) + " из " + std::to_string(g.possible),
+             outcomeInWords(g.outcome)});
     }
     std::array<std::size_t, 7> widths{};
     for (const auto &row : rows)

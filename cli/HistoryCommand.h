@@ -10,7 +10,7 @@ namespace pelorin::cli {
 
 struct HistoryRequest {
     bool csv = false;
-    std::string since;                     // YYYY-MM-DD, empty for all games
+    std::string since;                       // YYYY-MM-DD, empty for all games
     std::optional<std::filesystem::path> db; // --db, else looked for (HistoryPlaces)
 };
 

@@ -142,7 +142,8 @@ void WordGame::record(const std::string &word) {
 
 std::optional<GameHint> WordGame::hint() {
     // The word of the last hint while its slot still holds it (neither side named it).
-    if (m_hintSlot == 0 || m_hintSlot >= ComputerWords.size() || ComputerWords.isEmpty(m_hintSlot)) {
+    if (m_hintSlot == 0 || m_hintSlot >= ComputerWords.size() ||
+        ComputerWords.isEmpty(m_hintSlot)) {
         m_hint = {};
         m_hintSlot = 0;
         for (std::size_t i = 1; i < ComputerWords.size() && m_hintSlot == 0; ++i) {
@@ -208,8 +209,9 @@ GameReview WordGame::review() const {
         if (word.size() > r.longestWord.size())
             r.longestWord = word;
     }
-    std::stable_sort(r.missed.begin(), r.missed.end(),
-                     [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    std::stable_sort(
+        r.missed.begin(), r.missed.end(),
+        [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
     return r;
 }
 

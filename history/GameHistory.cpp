@@ -67,10 +67,9 @@ std::string causeOf(int code, sqlite3 *db) {
 // One connection, closed when it goes.
 class Connection {
 public:
-    Connection(const std::filesystem::path &file, bool forWriting, Options options)
-        : m_file(file) {
-        const int flags = forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                     : SQLITE_OPEN_READONLY;
+    Connection(const std::filesystem::path &file, bool forWriting, Options options) : m_file(file) {
+        const int flags =
+            forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
         int rc = forWriting ? fault(faults::Step::Open) : SQLITE_OK;
         if (rc == SQLITE_OK)
             rc = sqlite3_open_v2(file.c_str(), &m_db, flags, nullptr);
@@ -273,7 +272,8 @@ std::vector<GameRecord> ReadGames(const std::filesystem::path &file, std::string
     Connection c(file, false, options);
     // A file that no game has been written to yet (another program is creating it) has no
     // table: an empty history.
-    Statement probe(c, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'games'");
+    Statement probe(c,
+                    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'games'");
     probe.step();
     if (probe.integer(0) == 0)
         return games;

@@ -25,8 +25,8 @@ std::optional<GameEnd> gameEndFromName(std::string_view name) noexcept;
 struct GameRecord {
     std::string startedAt;
     std::string endedAt;
-    std::string source;       // the source word, upper case
-    std::int32_t level = 0;   // 0 to 2, the level of the game's last answer
+    std::string source;     // the source word, upper case
+    std::int32_t level = 0; // 0 to 2, the level of the game's last answer
     std::int32_t playerScore = 0;
     std::int32_t computerScore = 0;
     std::int32_t hints = 0;    // letters the hints revealed (each cost a point)

@@ -2,26 +2,26 @@
 
 #include "game/qt/GameReviewWindow.h"
 #include "platform/Cp1251.h"
-#include "settings/AppearanceSettings.h"
-#include "settings/GameSettings.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/GameSettings.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
 #include "widgets/Pictures.h"
 
 #include <QEvent>
-#include <QKeySequence>
-#include <algorithm>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShortcut>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -149,7 +149,8 @@ void GamePanel::buildGameGroup(QWidget *client) {
     GameWords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GameWords->setFocusPolicy(Qt::ClickFocus);
 
-    HintBtn = named(new TBitBtn(QStringLiteral("Подсказка"), GameGroup), "HintBtn", 8, 262, 169, 25);
+    HintBtn =
+        named(new TBitBtn(QStringLiteral("Подсказка"), GameGroup), "HintBtn", 8, 262, 169, 25);
     HintBtn->setToolTip(QStringLiteral("Открыть букву слова, которое ещё не названо (Ctrl+H); "
                                        "каждая буква стоит очко"));
     // Ctrl+H and a click leave the keys in the player's entry, as the game's button does.

@@ -105,17 +105,15 @@ void GameReviewWindow::showReview(const GameReview &review, const QString &level
     m_missed = review.missed;
     LblSource->setText(QStringLiteral("Исходное слово: ") + toQString(review.source) +
                        QStringLiteral(", уровень «") + levelName + QStringLiteral("»"));
-    LblFound->setText(QStringLiteral("Найдено словами игрока: %1 из %2")
-                          .arg(review.found)
-                          .arg(review.possible));
+    LblFound->setText(
+        QStringLiteral("Найдено словами игрока: %1 из %2").arg(review.found).arg(review.possible));
     LblComputer->setText(QStringLiteral("Слов компьютера: %1").arg(review.computerWords));
     LblHints->setText(QStringLiteral("Подсказок (открыто букв): %1").arg(review.hints));
-    LblLongest->setText(QStringLiteral("Самое длинное слово: ") +
-                        (review.longestWord.empty() ? QStringLiteral("—")
-                                                    : toQString(review.longestWord)));
-    LblMissed->setText(m_missed.empty()
-                           ? QStringLiteral("Названы все слова.")
-                           : QStringLiteral("Не названы (%1):").arg(m_missed.size()));
+    LblLongest->setText(
+        QStringLiteral("Самое длинное слово: ") +
+        (review.longestWord.empty() ? QStringLiteral("—") : toQString(review.longestWord)));
+    LblMissed->setText(m_missed.empty() ? QStringLiteral("Названы все слова.")
+                                        : QStringLiteral("Не названы (%1):").arg(m_missed.size()));
 
     // A heading for each length, then its words; only the words can be selected.
     MissedList->clear();

@@ -13,8 +13,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 namespace pelorin {
@@ -149,9 +149,9 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
                                          .arg(percent(*s.bestShare), percent(*s.meanShare))
                                    : QStringLiteral("Доля найденных слов: —"));
     LblShares->show();
-    LblLongest->setText(QStringLiteral("Самое длинное найденное слово: ") +
-                        (s.longestFound.empty() ? QStringLiteral("—")
-                                                : QString::fromStdString(s.longestFound)));
+    LblLongest->setText(
+        QStringLiteral("Самое длинное найденное слово: ") +
+        (s.longestFound.empty() ? QStringLiteral("—") : QString::fromStdString(s.longestFound)));
     LblLongest->show();
 
     auto *chart = new QChart;

@@ -366,7 +366,8 @@ TEST_F(WordGameTest, HintsShowALetterAtATimeForAPointEach) {
     ASSERT_EQ(start("кот"), 5);
     auto hint = [this] {
         const std::optional<GameHint> h = game.hint();
-        return h ? cp1251::toUtf8(h->word.substr(0, h->shown)) + "/" + std::to_string(h->word.size())
+        return h ? cp1251::toUtf8(h->word.substr(0, h->shown)) + "/" +
+                       std::to_string(h->word.size())
                  : std::string("(none)");
     };
     EXPECT_EQ(hint(), "К/3");

@@ -4,8 +4,8 @@
 #include "app/Unit1.h"
 #include "game/qt/GameReviewWindow.h"
 #include "history/GameHistory.h"
-#include "platform/Cp1251.h"
 #include "history/qt/StatisticsWindow.h"
+#include "platform/Cp1251.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
@@ -13,8 +13,8 @@
 #include "widgets/Controls.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QChartView>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +66,9 @@ class TestGameRecord : public QObject, public WindowFixture<TForm1> {
     QPushButton *hintButton() const {
         return form().findChild<QPushButton *>(QStringLiteral("HintBtn"));
     }
-    GameReviewWindow *review() const { return qobject_cast<GameReviewWindow *>(form().gameReview()); }
+    GameReviewWindow *review() const {
+        return qobject_cast<GameReviewWindow *>(form().gameReview());
+    }
 
 private Q_SLOTS:
     void init() {
@@ -91,8 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("missed");
         QTest::newRow("won") << 0 << QStringList{"ток", "кто", "+от"} << int(GameEnd::Won) << "8:4"
                              << 2 << QStringList{};
-        QTest::newRow("draw") << 2 << QStringList{"ок", "то", "+от"} << int(GameEnd::Draw)
-                              << "6:6" << 2 << QStringList{};
+        QTest::newRow("draw") << 2 << QStringList{"ок", "то", "+от"} << int(GameEnd::Draw) << "6:6"
+                              << 2 << QStringList{};
         QTest::newRow("lost") << 2 << QStringList{"ок", "то", "+о"} << int(GameEnd::Lost) << "5:6"
                               << 2 << QStringList{};
         QTest::newRow("gave up") << 0 << QStringList{"ток", "!"} << int(GameEnd::GaveUp) << "3:2"
@@ -119,8 +121,8 @@ private Q_SLOTS:
         }
         // The end's own steps ran as without the review: no further box, and the keys stay
         // in the main window.
-        QCOMPARE(m_fake->messageBoxes.size(), words.filter(QRegularExpression("^[+!]")).size() + 
-                 (outcome == int(GameEnd::GaveUp) ? 0u : 1u));
+        QCOMPARE(m_fake->messageBoxes.size(), words.filter(QRegularExpression("^[+!]")).size() +
+                                                  (outcome == int(GameEnd::GaveUp) ? 0u : 1u));
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&f));
 
         const std::vector<history::GameRecord> rows = history::ReadGames("Pelorin.db");
@@ -277,14 +279,17 @@ private Q_SLOTS:
         };
         history::AppendGame("Pelorin.db", row(0, GameEnd::Won, 2, "2027-01-01T10:00:00Z", "ЛЕС"));
         history::AppendGame("Pelorin.db", row(0, GameEnd::GaveUp, 1, "2027-01-01T11:00:00Z", "ОК"));
-        history::AppendGame("Pelorin.db", row(2, GameEnd::Lost, 3, "2027-01-02T10:00:00Z", "ЛЕСОК"));
+        history::AppendGame("Pelorin.db",
+                            row(2, GameEnd::Lost, 3, "2027-01-02T10:00:00Z", "ЛЕСОК"));
         f.MnuStats->trigger();
         QVERIFY(s->isVisible() && !s->LblEmpty->isVisible());
         auto cell = [s](int r, int c) { return s->LevelTable->item(r, c)->text(); };
-        QCOMPARE((QStringList{cell(0, 0), cell(0, 1), cell(0, 4), cell(1, 0), cell(2, 0), cell(2, 2)}),
-                 (QStringList{"2", "1", "1", "0", "1", "1"}));
+        QCOMPARE(
+            (QStringList{cell(0, 0), cell(0, 1), cell(0, 4), cell(1, 0), cell(2, 0), cell(2, 2)}),
+            (QStringList{"2", "1", "1", "0", "1", "1"}));
         QCOMPARE(s->LevelTable->verticalHeaderItem(0)->text(), QStringLiteral("Лекго"));
-        QCOMPARE(s->LblShares->text(), QStringLiteral("Доля найденных слов: лучшая 75 %, средняя 50 %"));
+        QCOMPARE(s->LblShares->text(),
+                 QStringLiteral("Доля найденных слов: лучшая 75 %, средняя 50 %"));
         QCOMPARE(s->LblLongest->text(), QStringLiteral("Самое длинное найденное слово: ЛЕСОК"));
         const QList<QAbstractSeries *> series = s->Chart->chart()->series();
         QCOMPARE(series.size(), 3);

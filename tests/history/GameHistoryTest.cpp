@@ -76,8 +76,7 @@ TEST_F(GameHistoryTest, GamesComeBackAsWrittenInWalModeAtTheCurrentVersion) {
     for (const GameRecord &g : games)
         AppendGame("Pelorin.db", g);
     EXPECT_EQ(ReadGames("Pelorin.db"), games);
-    EXPECT_EQ(ReadGames("Pelorin.db", "2027-01-03"),
-              (std::vector<GameRecord>{games[2], games[3]}));
+    EXPECT_EQ(ReadGames("Pelorin.db", "2027-01-03"), (std::vector<GameRecord>{games[2], games[3]}));
     EXPECT_TRUE(ReadGames("Pelorin.db", "2027-02-01").empty());
 
     EXPECT_EQ(userVersion("Pelorin.db"), kSchemaVersion);
@@ -188,8 +187,8 @@ TEST_F(GameHistoryTest, TwoProgramsWritingAtOnceKeepEveryGame) {
             int failures = 0;
             for (int i = 0; i < kGames; ++i) {
                 try {
-                    AppendGame("Pelorin.db", game("2027-01-01T10:00:00Z", p ? "КОТ" : "ТОК",
-                                                  GameEnd::Won));
+                    AppendGame("Pelorin.db",
+                               game("2027-01-01T10:00:00Z", p ? "КОТ" : "ТОК", GameEnd::Won));
                 } catch (const HistoryError &) {
                     ++failures;
                 }

@@ -20,8 +20,7 @@ GameRecord game(int level, GameEnd outcome, int found, int possible, const char 
 
 TEST(GameStatistics, CountsPerLevelSharesAndTheLongestWord) {
     const GameStatistics s = ComputeStatistics({
-        game(0, GameEnd::Won, 3, 4, "ТОК"),
-        game(0, GameEnd::GaveUp, 0, 10),
+        game(0, GameEnd::Won, 3, 4, "ТОК"), game(0, GameEnd::GaveUp, 0, 10),
         game(2, GameEnd::Lost, 1, 4, "КОЛЕСО"),
         game(2, GameEnd::Draw, 2, 0, "ЛЕСОК"), // a source without words has no share
         game(1, GameEnd::Won, 6, 4, "ОСЁЛ"),   // added words may make more than all
