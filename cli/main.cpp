@@ -471,22 +471,15 @@ int runHistory(int argc, char **argv) {
     }
     const pelorin::cli::HistoryOutput result = pelorin::cli::RunHistory(
         request, pelorin::cli::HistoryPlacesFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
-    try {
-        writeOut(result.out);
-    } catch (const OutputError &e) {
-        std::fprintf(stderr, "pelorin-cli: не удалось записать результат в стандартный вывод: %s\n",
-                     pelorin::InOutError::fromErrno(e.error).causeInWords().c_str());
-        return 1;
-    } catch (const ClosedPipe &) {
-        return kClosedPipeStatus;
-    }
+    writeOut(result.out);
     std::fputs(result.err.c_str(), stderr);
     return result.status;
 }
 
-int run(const Options &o) {
+// A command's exit status, also when its output cannot be written or it has no dictionary.
+template <class Command> int reportingFailures(const Command &command) {
     try {
-        return runCommand(o);
+        return command();
     } catch (const OutputError &e) {
         std::fprintf(stderr, "pelorin-cli: не удалось записать результат в стандартный вывод: %s\n",
                      pelorin::InOutError::fromErrno(e.error).causeInWords().c_str());
@@ -499,16 +492,19 @@ int run(const Options &o) {
     }
 }
 
+int run(const Options &o) {
+    return reportingFailures([&o] { return runCommand(o); });
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     try {
         if (argc >= 2 && std::string_view(argv[1]) == "history" && !asksForHelp(argc, argv))
-            return runHistory(argc, argv);
+            return reportingFailures([=] { return runHistory(argc, argv); });
         return run(parse(argc, argv));
     } catch (const UsageError &e) {
-        std::fprintf(stderr, "pelorin-cli: %s\nПодробнее: pelorin-cli --help\n",
-                     e.message.c_str());
+        std::fprintf(stderr, "pelorin-cli: %s\nПодробнее: pelorin-cli --help\n", e.message.c_str());
         return 2;
     } catch (const pelorin::InOutError &e) {
         std::fprintf(stderr, "pelorin-cli: %s\n", e.what());

@@ -2,6 +2,7 @@
 #include "tests/support/Files.h"
 
 #include "history/GameHistory.h"
+#include "tests/history/SampleGame.h"
 
 #include "platform/CharCase.h"
 #include "platform/Cp1251.h"
@@ -735,27 +736,6 @@ TEST(Cli, ALineLongerThanAnyMatchIsNotHeld) {
     EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at most, of the largest child";
 }
 
-namespace {
-
-pelorin::history::GameRecord playedGame(const char *started, const char *source,
-                                        pelorin::history::GameEnd end) {
-    pelorin::history::GameRecord g;
-    g.startedAt = started;
-    g.endedAt = std::string(started).substr(0, 11) + "23:00:00Z";
-    g.source = source;
-    g.level = 2;
-    g.playerScore = 7;
-    g.computerScore = 12;
-    g.hints = 1;
-    g.found = 2;
-    g.possible = 9;
-    g.outcome = end;
-    g.longestFound = "ЛЕС";
-    return g;
-}
-
-} // namespace
-
 TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {
     using pelorin::history::GameEnd;
     // Nothing yet: no output, a line on standard error, success.
@@ -770,10 +750,10 @@ TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {
     // The menu entry's data folder holds the history when the current folder has none.
     std::filesystem::create_directories("home/.local/share/pelorin");
     pelorin::history::AppendGame("home/.local/share/pelorin/Pelorin.db",
-                                 playedGame("2027-01-01T10:00:00Z", "КОЛЕСО", GameEnd::Lost));
+                                 pelorin::test::sampleGame("2027-01-01T10:00:00Z", "КОЛЕСО", GameEnd::Lost));
     pelorin::history::AppendGame(
         "home/.local/share/pelorin/Pelorin.db",
-        playedGame("2027-01-03T09:30:00Z", "ДОМ, \"ДВА\"", GameEnd::GaveUp));
+        pelorin::test::sampleGame("2027-01-03T09:30:00Z", "ДОМ, \"ДВА\"", GameEnd::GaveUp));
     const CliRun table = cli({"history"});
     EXPECT_EQ(table.status, 0) << table.err;
     EXPECT_EQ(table.out,
@@ -794,7 +774,7 @@ TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {
 
     // The current folder's history comes first; --db names another.
     pelorin::history::AppendGame("Pelorin.db",
-                                 playedGame("2027-01-05T10:00:00Z", "ТОК", GameEnd::Won));
+                                 pelorin::test::sampleGame("2027-01-05T10:00:00Z", "ТОК", GameEnd::Won));
     const CliRun here = cli({"history", "--csv"});
     EXPECT_EQ(here.out.substr(here.out.find('\n') + 1),
               "2027-01-05T10:00:00Z,2027-01-05T23:00:00Z,ТОК,2,7,12,1,2,9,won,ЛЕС\n");

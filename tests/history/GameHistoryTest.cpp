@@ -1,4 +1,5 @@
 #include "history/GameHistory.h"
+#include "tests/history/SampleGame.h"
 #include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
@@ -8,24 +9,14 @@
 
 using namespace pelorin::history;
 using pelorin::test::readFile;
+using pelorin::test::sampleGame;
 using pelorin::test::writeFile;
 using Step = faults::Step;
 
 namespace {
 
-GameRecord game(const char *started, const char *source, GameEnd outcome, int level = 1) {
-    GameRecord g;
-    g.startedAt = started;
-    g.endedAt = std::string(started).substr(0, 14) + "59:00Z";
-    g.source = source;
+GameRecord atLevel(int level, GameRecord g) {
     g.level = level;
-    g.playerScore = 12;
-    g.computerScore = 9;
-    g.hints = 2;
-    g.found = 3;
-    g.possible = 11;
-    g.outcome = outcome;
-    g.longestFound = "ЛЕСОК";
     return g;
 }
 
@@ -68,10 +59,10 @@ TEST_F(GameHistoryTest, GamesComeBackAsWrittenInWalModeAtTheCurrentVersion) {
 
     // Texts that SQL would take for its own go in as plain values.
     const std::vector<GameRecord> games = {
-        game("2027-01-01T10:00:00Z", "КОЛЕСО", GameEnd::Won, 0),
-        game("2027-01-02T10:00:00Z", "'); DROP TABLE games; --", GameEnd::Lost, 2),
-        game("2027-01-03T10:00:00Z", "ДОМ \"ДВА\"", GameEnd::Draw),
-        game("2027-01-03T11:00:00Z", "ЭЛЕКТРОСТАНЦИЯ", GameEnd::GaveUp),
+        atLevel(0, sampleGame("2027-01-01T10:00:00Z", "КОЛЕСО", GameEnd::Won)),
+        sampleGame("2027-01-02T10:00:00Z", "'); DROP TABLE games; --", GameEnd::Lost),
+        sampleGame("2027-01-03T10:00:00Z", "ДОМ \"ДВА\"", GameEnd::Draw),
+        sampleGame("2027-01-03T11:00:00Z", "ЭЛЕКТРОСТАНЦИЯ", GameEnd::GaveUp),
     };
     for (const GameRecord &g : games)
         AppendGame("Pelorin.db", g);
@@ -101,7 +92,7 @@ TEST_F(GameHistoryTest, AFileOfTheFirstVersionIsUpgradedAndKeepsItsGames) {
                   " '2026-12-31T23:10:00Z', 'ТОК', 1, 5, 4, 2, 4, 'won');"
                   "PRAGMA user_version = 1"),
               SQLITE_OK);
-    AppendGame("Pelorin.db", game("2027-01-01T10:00:00Z", "КОТ", GameEnd::Draw));
+    AppendGame("Pelorin.db", sampleGame("2027-01-01T10:00:00Z", "КОТ", GameEnd::Draw));
     EXPECT_EQ(userVersion("Pelorin.db"), kSchemaVersion);
     const std::vector<GameRecord> games = ReadGames("Pelorin.db");
     ASSERT_EQ(games.size(), 2u);
@@ -112,7 +103,7 @@ TEST_F(GameHistoryTest, AFileOfTheFirstVersionIsUpgradedAndKeepsItsGames) {
 
 // A write that fails at any step says so, naming the file, and leaves the earlier games.
 TEST_F(GameHistoryTest, AFailedWriteNamesTheFileAndLosesNoEarlierGame) {
-    const GameRecord first = game("2027-01-01T10:00:00Z", "КОТ", GameEnd::Won);
+    const GameRecord first = sampleGame("2027-01-01T10:00:00Z", "КОТ", GameEnd::Won);
     AppendGame("Pelorin.db", first);
     faults::setHook(failAtStep);
     const struct {
@@ -129,7 +120,7 @@ TEST_F(GameHistoryTest, AFailedWriteNamesTheFileAndLosesNoEarlierGame) {
         g_failAt = c.step;
         g_failCode = c.code;
         try {
-            AppendGame("Pelorin.db", game("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost));
+            AppendGame("Pelorin.db", sampleGame("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost));
             ADD_FAILURE() << "no error at step " << static_cast<int>(c.step);
         } catch (const HistoryError &e) {
             EXPECT_EQ(std::string(e.what()), std::string("Pelorin.db: ") + c.cause);
@@ -142,14 +133,14 @@ TEST_F(GameHistoryTest, AFailedWriteNamesTheFileAndLosesNoEarlierGame) {
 }
 
 TEST_F(GameHistoryTest, ALockedOrDamagedFileIsNamedAndLeftAsItWas) {
-    AppendGame("Pelorin.db", game("2027-01-01T10:00:00Z", "КОТ", GameEnd::Won));
+    AppendGame("Pelorin.db", sampleGame("2027-01-01T10:00:00Z", "КОТ", GameEnd::Won));
     {
         // Another program holds the write lock for longer than the writer waits.
         sqlite3 *other = nullptr;
         ASSERT_EQ(sqlite3_open("Pelorin.db", &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         try {
-            AppendGame("Pelorin.db", game("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost),
+            AppendGame("Pelorin.db", sampleGame("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost),
                        Options{100});
             ADD_FAILURE() << "a locked file was written";
         } catch (const HistoryError &e) {
@@ -165,7 +156,7 @@ TEST_F(GameHistoryTest, ALockedOrDamagedFileIsNamedAndLeftAsItWas) {
     for (int i = 0; i < 2; ++i) {
         try {
             if (i == 0)
-                AppendGame("Damaged.db", game("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost));
+                AppendGame("Damaged.db", sampleGame("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost));
             else
                 ReadGames("Damaged.db");
             ADD_FAILURE() << "a damaged file was used";
@@ -188,7 +179,7 @@ TEST_F(GameHistoryTest, TwoProgramsWritingAtOnceKeepEveryGame) {
             for (int i = 0; i < kGames; ++i) {
                 try {
                     AppendGame("Pelorin.db",
-                               game("2027-01-01T10:00:00Z", p ? "КОТ" : "ТОК", GameEnd::Won));
+                               sampleGame("2027-01-01T10:00:00Z", p ? "КОТ" : "ТОК", GameEnd::Won));
                 } catch (const HistoryError &) {
                     ++failures;
                 }
