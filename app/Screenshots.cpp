@@ -7,12 +7,16 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h" // the about box
 #include "app/Unit4.h"
+#include "crossword/qt/CrosswordPanel.h"
 #include "dictionary/qt/WordListModel.h"
 #include "editor/qt/dic.h"
+#include "game/qt/GamePanel.h"
+#include "game/qt/GameReviewWindow.h"
 #include "history/GameHistory.h"
 #include "history/qt/StatisticsWindow.h"
 #include "settings/qt/Unit5.h" // the options dialog
 #include "widgets/Controls.h"
+#include "wordmaking/qt/WordMakingPanel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -94,7 +98,8 @@ void shootWordMaking(TForm1 &form) {
     settle(500);
     shoot(form, QStringLiteral("main-1-start"));
 
-    typeAndPress(form.TxtRes, QStringLiteral("персона"), form.BeginSearch);
+    typeAndPress(form.wordMakingPanel().TxtRes, QStringLiteral("персона"),
+                 form.wordMakingPanel().BeginSearch);
     shoot(form, QStringLiteral("main-2-wordmaking-results"));
     if (form.ListWordItems->count() > 2) {
         const QModelIndex third = form.ListWordItems->index(2);
@@ -116,10 +121,11 @@ void shootWordMaking(TForm1 &form) {
 void shootCrossword(TForm1 &form) {
     form.MnuCrs->trigger();
     settle(100);
-    form.CrsWrd->setText(QStringLiteral("к*со"));
+    form.crosswordPanel().CrsWrd->setText(QStringLiteral("к*со"));
     settle(300);
     shoot(form, QStringLiteral("main-3-crossword"));
-    typeAndPress(form.CrsWrd, QStringLiteral("к?т*"), form.BtnCross);
+    typeAndPress(form.crosswordPanel().CrsWrd, QStringLiteral("к?т*"),
+                 form.crosswordPanel().BtnCross);
     shoot(form, QStringLiteral("main-crossword-results"));
 }
 
@@ -129,10 +135,10 @@ void shootGame(TForm1 &form) {
     form.MnuGame->trigger();
     settle(300);
     shoot(form, QStringLiteral("main-4-game"));
-    form.RadioDif->setItemIndex(0);
-    typeAndPress(form.WordGame, QStringLiteral("ПЕРСОНА"), form.BitBtn1);
+    form.gamePanel().RadioDif->setItemIndex(0);
+    typeAndPress(form.gamePanel().WordGame, QStringLiteral("ПЕРСОНА"), form.gamePanel().BitBtn1);
     for (const char *word : {"перо", "спор", "роса"})
-        typeAndPress(form.GameTxt, QString::fromUtf8(word), form.GameBtn);
+        typeAndPress(form.gamePanel().GameTxt, QString::fromUtf8(word), form.gamePanel().GameBtn);
     shoot(form, QStringLiteral("main-game-running"));
 
     form.MnuMake->trigger();
@@ -150,11 +156,11 @@ void shootGameRecord(TForm1 &form) {
 
     form.MnuGame->trigger();
     settle(300);
-    form.RadioDif->setItemIndex(0);
-    typeAndPress(form.WordGame, QStringLiteral("ПЕРСОНА"), form.BitBtn1);
+    form.gamePanel().RadioDif->setItemIndex(0);
+    typeAndPress(form.gamePanel().WordGame, QStringLiteral("ПЕРСОНА"), form.gamePanel().BitBtn1);
     for (const char *word : {"перо", "спор"})
-        typeAndPress(form.GameTxt, QString::fromUtf8(word), form.GameBtn);
-    auto *hint = form.findChild<QPushButton *>(QStringLiteral("HintBtn"));
+        typeAndPress(form.gamePanel().GameTxt, QString::fromUtf8(word), form.gamePanel().GameBtn);
+    TBitBtn *hint = form.gamePanel().HintBtn;
     hint->click();
     hint->click();
     settle(200);
@@ -170,10 +176,10 @@ void shootGameRecord(TForm1 &form) {
         }
     });
     answer.start();
-    form.GiveUpBtn->click();
+    form.gamePanel().GiveUpBtn->click();
     answer.stop();
     settle(500);
-    if (QWidget *review = form.gameReview())
+    if (QWidget *review = form.gamePanel().review())
         shoot(*review, QStringLiteral("game-review"));
 
     using pelorin::history::GameEnd;
@@ -208,7 +214,7 @@ void shootGameRecord(TForm1 &form) {
     settle(600);
     shoot(*form.statistics(), QStringLiteral("statistics"));
     form.statistics()->close();
-    if (QWidget *review = form.gameReview())
+    if (QWidget *review = form.gamePanel().review())
         review->close();
     form.MnuMake->trigger();
     settle(300);

@@ -4,9 +4,11 @@
 #include "platform/Cp1251.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/GameSettings.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
@@ -80,6 +82,49 @@ GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules
     hintKey->setContext(Qt::WindowShortcut);
     connectGuarded(hintKey, &QShortcut::activated, this, &GamePanel::HintBtnClick);
     new GameTxtWatcher(this, GameTxt);
+    KeyboardLayout::instance().registerField(WordGame);
+    KeyboardLayout::instance().registerField(GameTxt);
+
+    // The player's pane: the word field, its hidden button and the words played, named as
+    // the options dialog and the save command name the player's words.
+    nameAfterLabel(WordGame, Label5->text());
+    nameAfterLabel(GameTxt, QStringLiteral("Слово игрока"));
+    nameAfterLabel(GameBtn, QStringLiteral("Назвать слово"));
+    nameAfterLabel(GameWords, QStringLiteral("Слова игрока"));
+    markFocusWhenEmpty(GameWords);
+}
+
+void GamePanel::enterBeforeWidening() {
+    GameGroup->setEnabled(false);
+}
+
+void GamePanel::enter() {
+    GameStatus->show();
+    GameBtn->setDefault(true);
+    WordGame->setFocus();
+    BitBtn1->setDefault(true);
+    BitBtn1->setEnabled(true);
+    LblScore->setText(QStringLiteral("0:0"));
+}
+
+void GamePanel::leave() {
+    GameBtn->setDefault(false);
+    GameStatus->hide();
+    GameWords->clear();
+    GameTxt->clear();
+    LblHint->clear();
+}
+
+void GamePanel::widened() {
+    m_game.resetScores();
+}
+
+void GamePanel::narrowed() {
+    GiveUpBtn->setEnabled(false);
+}
+
+QWidget *GamePanel::typingField() const {
+    return GameGroup->isEnabled() ? static_cast<QWidget *>(GameTxt) : WordGame;
 }
 
 void GamePanel::buildGameStatus(QWidget *client) {
@@ -326,6 +371,13 @@ void GamePanel::HintBtnClick() {
     GameTxt->setFocus();
 }
 
+QStringList GamePanel::levelNames() const {
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << RadioDif->item(i)->text().remove(QLatin1Char('&'));
+    return names;
+}
+
 GamePanel::Ending GamePanel::takeEnding(history::GameEnd end) const {
     Ending e;
     e.review = m_game.review();
@@ -354,8 +406,7 @@ void GamePanel::finishGame(const Ending &ending) {
     if (ReadShowReview(settingsFilePath())) {
         if (!m_review)
             m_review = new GameReviewWindow(GameStatus->window());
-        const int level = std::clamp(ending.record.level, 0, 2);
-        m_review->showReview(ending.review, RadioDif->item(level)->text().remove(QLatin1Char('&')));
+        m_review->showReview(ending.review, levelNames().value(ending.record.level));
     }
     if (!failure.isEmpty())
         warn(QStringLiteral("Игра не записана в историю игр: ") + failure +

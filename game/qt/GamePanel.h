@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QGroupBox;
@@ -25,7 +26,8 @@ class GameReviewWindow;
 // (GameStatus), and the player's entry with the player's words (GameGroup). It plays `game`
 // under the letter rules it is given, shows the computer's words and the count in the result
 // pane; all of them belong to the main window and outlive the panel. The main window
-// creates the panel on its client area and shows or hides its groups with the mode.
+// creates the panel on its client area and runs its part of the mode commands and of the
+// widening for the game.
 //
 // Around the game's rules the panel keeps a record of each ended game: it writes the game to
 // the history (Pelorin.db in the current directory), and shows the review window unless the
@@ -41,12 +43,33 @@ public:
     GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules &letters,
               const ResultPane &results);
 
+    // The panel's part of the mode commands, in their order of steps. Entering game mode
+    // takes two steps around the widening of the window: before it the player's pane is
+    // disabled (a game start enables it); after it the panel is shown, GameBtn and BitBtn1
+    // become default buttons, BitBtn1 is enabled, WordGame takes the focus and the score
+    // shows "0:0". The source word and its read-only state stay as a game left them.
+    // Leaving game mode: GameBtn is no default button, the panel hides, and the player's
+    // words and entry are emptied; a game left so is not resumed.
+    void enterBeforeWidening();
+    void enter();
+    void leave();
+    // The game's part of the window's widening (the scores start from 0) and narrowing (no
+    // giving up in the narrow window).
+    void widened();
+    void narrowed();
+    // Where the user types in this mode: the player's entry during a game, else the source
+    // word.
+    QWidget *typingField() const;
+
     // --- handlers ---
     void BitBtn1Click();
     void GameBtnClick();
     void GiveUpBtnClick();
     void GameTxtEnter();
     void HintBtnClick();
+
+    // The levels as RadioDif names them, from 0.
+    QStringList levelNames() const;
 
     // The review of the last game, once one has been shown; owned by the main window.
     GameReviewWindow *review() const { return m_review; }

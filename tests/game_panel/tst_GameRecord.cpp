@@ -2,6 +2,7 @@
 // review window after it, hints and their cost, the statistics window over the history, and
 // a history that cannot be written, which the game survives.
 #include "app/Unit1.h"
+#include "game/qt/GamePanel.h"
 #include "game/qt/GameReviewWindow.h"
 #include "history/GameHistory.h"
 #include "history/qt/StatisticsWindow.h"
@@ -50,24 +51,22 @@ class TestGameRecord : public QObject, public WindowFixture<TForm1> {
 
     ScriptedRandom m_random;
 
-    void chooseLevel(int level) { QTest::mouseClick(form().RadioDif->item(level), Qt::LeftButton); }
+    void chooseLevel(int level) { QTest::mouseClick(form().gamePanel().RadioDif->item(level), Qt::LeftButton); }
     void start(const QString &source) {
-        QTest::mouseClick(form().WordGame, Qt::LeftButton);
-        typeText(form().WordGame, source + QLatin1Char('\n'));
+        QTest::mouseClick(form().gamePanel().WordGame, Qt::LeftButton);
+        typeText(form().gamePanel().WordGame, source + QLatin1Char('\n'));
     }
     void play(QString word) {
         if (word.startsWith(QLatin1Char('+'))) {
             m_fake->answer(Answer::Yes);
             word.remove(0, 1);
         }
-        typeText(form().GameTxt, word + QLatin1Char('\n'));
+        typeText(form().gamePanel().GameTxt, word + QLatin1Char('\n'));
     }
-    QLabel *hintLabel() const { return form().findChild<QLabel *>(QStringLiteral("LblHint")); }
-    QPushButton *hintButton() const {
-        return form().findChild<QPushButton *>(QStringLiteral("HintBtn"));
-    }
+    QLabel *hintLabel() const { return form().gamePanel().LblHint; }
+    QPushButton *hintButton() const { return form().gamePanel().HintBtn; }
     GameReviewWindow *review() const {
-        return qobject_cast<GameReviewWindow *>(form().gameReview());
+        return form().gamePanel().review();
     }
 
 private Q_SLOTS:
@@ -79,7 +78,7 @@ private Q_SLOTS:
         openWindow();
         m_form->setGameRandom(&m_random);
         m_form->setUpdatesEnabled(false);
-        QTest::keyClick(m_form->TxtRes, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(m_form->wordMakingPanel().TxtRes, Qt::Key_G, Qt::ControlModifier);
         m_form->setUpdatesEnabled(true);
     }
     void cleanup() { endCase(); }
@@ -114,7 +113,7 @@ private Q_SLOTS:
         for (const QString &w : words) {
             if (w == QLatin1String("!")) {
                 m_fake->answer(Answer::Yes);
-                QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+                QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
             } else {
                 play(w);
             }
@@ -162,29 +161,29 @@ private Q_SLOTS:
         play("ок");
         QVERIFY(review() && review()->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(f.GiveUpBtn->isEnabled());
-        QCOMPARE(f.LblScore->text(), QStringLiteral("0:0"));
+        QVERIFY(f.gamePanel().GiveUpBtn->isEnabled());
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("0:0"));
     }
 
     void hintsCostAPointEachAndAreCounted() {
         TForm1 &f = form();
-        QTest::keyClick(f.WordGame, Qt::Key_H, Qt::ControlModifier); // no game: no hint
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_H, Qt::ControlModifier); // no game: no hint
         QCOMPARE(hintLabel()->text(), QString());
         chooseLevel(0);
         start(QStringLiteral("кот"));
-        QTest::keyClick(f.GameTxt, Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_H, Qt::ControlModifier);
         QCOMPARE(hintLabel()->text(), QStringLiteral("К·· (3 буквы)"));
-        QCOMPARE(f.LblScore->text(), QStringLiteral("0:-1"));
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("0:-1"));
         QTest::mouseClick(hintButton(), Qt::LeftButton);
         QCOMPARE(hintLabel()->text(), QStringLiteral("КТ· (3 буквы)"));
-        QCOMPARE(f.LblScore->text(), QStringLiteral("0:-2"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.GameTxt));
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("0:-2"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.gamePanel().GameTxt));
         play("кто"); // the computer answers ОК
-        QCOMPARE(f.LblScore->text(), QStringLiteral("2:1"));
-        QTest::keyClick(f.GameTxt, Qt::Key_H, Qt::ControlModifier); // now about ТО
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("2:1"));
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_H, Qt::ControlModifier); // now about ТО
         QCOMPARE(hintLabel()->text(), QStringLiteral("Т· (2 буквы)"));
         m_fake->answer(Answer::Yes);
-        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         QCOMPARE(hintLabel()->text(), QString());
 
         const std::vector<history::GameRecord> rows = history::ReadGames("Pelorin.db");
@@ -199,7 +198,7 @@ private Q_SLOTS:
         start(QStringLiteral("кот"));
         play("ток");
         m_fake->answer(Answer::Yes);
-        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         QVERIFY(review() && review()->isVisible());
         QVERIFY(review()->ShowAgain->isChecked());
         QTest::mouseClick(review()->ShowAgain, Qt::LeftButton);
@@ -208,7 +207,7 @@ private Q_SLOTS:
 
         start(QStringLiteral("кот"));
         m_fake->answer(Answer::Yes);
-        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         QVERIFY(!review()->isVisible());
         QCOMPARE(history::ReadGames("Pelorin.db").size(), std::size_t(2)); // still recorded
     }
@@ -219,7 +218,7 @@ private Q_SLOTS:
         start(QStringLiteral("кот"));
         play("ок"); // the computer answers ТО
         m_fake->answer(Answer::Yes);
-        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         GameReviewWindow *w = review();
         QCOMPARE(missedOf(*w), (QStringList{"КТО", "ТОК"}));
         // The list shows a heading per length; copying takes the words only.
@@ -241,7 +240,7 @@ private Q_SLOTS:
         writeFile("Pelorin.db", junk);
         start(QStringLiteral("кот"));
         m_fake->answer(Answer::Yes);
-        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         const auto *box = m_fake->lastMessageBox();
         QVERIFY(box);
         QCOMPARE(box->text, QStringLiteral("Игра не записана в историю игр: ") +
@@ -252,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(box->icon, DialogService::Icon::Warning);
         QCOMPARE(readFile("Pelorin.db"), junk);
         start(QStringLiteral("кот"));
-        QVERIFY(f.GiveUpBtn->isEnabled());
+        QVERIFY(f.gamePanel().GiveUpBtn->isEnabled());
     }
 
     void theStatisticsWindowSumsUpTheHistory() {
