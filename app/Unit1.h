@@ -99,6 +99,7 @@ public:
     void ToolButton10Click();
     void MnuEditClick();
     void MnuStatsClick();
+    void MnuShowReviewClick();
     void MnuOptionsClick();
     void MnuYoAsEClick();
     void N5Click();
@@ -161,6 +162,7 @@ public:
     QAction *N4 = nullptr;
     QAction *MnuEdit = nullptr;
     QAction *MnuStats = nullptr;
+    QAction *MnuShowReview = nullptr; // shows and sets [Game] ShowReview, as the review's box
     QAction *N6 = nullptr;
     QAction *MnuOptions = nullptr;
     QAction *MnuYoAsE = nullptr;

@@ -92,6 +92,9 @@ void TForm1::buildMenu() {
                    QKeySequence(Qt::CTRL | Qt::Key_E));
     MnuStats = N2->addAction(QStringLiteral("Статистика"));
     MnuStats->setObjectName(QStringLiteral("MnuStats"));
+    MnuShowReview = N2->addAction(QStringLiteral("Итоги после игры"));
+    MnuShowReview->setObjectName(QStringLiteral("MnuShowReview"));
+    MnuShowReview->setCheckable(true);
     N6 = separator(N2, "N6");
     MnuOptions =
         item(N2, "MnuOptions", QStringLiteral("Настройка..."), QKeySequence(Qt::CTRL | Qt::Key_O));

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,6 +211,16 @@ private Q_SLOTS:
         QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         QVERIFY(!review()->isVisible());
         QCOMPARE(history::ReadGames("Pelorin.db").size(), std::size_t(2)); // still recorded
+
+        // The mode menu shows the setting and turns the review on again.
+        Q_EMIT f.N2->aboutToShow();
+        QVERIFY(!f.MnuShowReview->isChecked());
+        f.MnuShowReview->trigger();
+        QVERIFY(readFile("Pelorin.ini").find("[Game]\r\nShowReview=1\r\n") != std::string::npos);
+        start(QStringLiteral("кот"));
+        m_fake->answer(Answer::Yes);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
+        QVERIFY(review()->isVisible());
     }
 
     void theMissedWordsAreCopiedAndSavedAsTheToolBarsLists() {
