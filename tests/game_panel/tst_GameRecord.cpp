@@ -52,7 +52,9 @@ class TestGameRecord : public QObject, public WindowFixture<TForm1> {
 
     ScriptedRandom m_random;
 
-    void chooseLevel(int level) { QTest::mouseClick(form().gamePanel().RadioDif->item(level), Qt::LeftButton); }
+    void chooseLevel(int level) {
+        QTest::mouseClick(form().gamePanel().RadioDif->item(level), Qt::LeftButton);
+    }
     void start(const QString &source) {
         QTest::mouseClick(form().gamePanel().WordGame, Qt::LeftButton);
         typeText(form().gamePanel().WordGame, source + QLatin1Char('\n'));
@@ -66,9 +68,7 @@ class TestGameRecord : public QObject, public WindowFixture<TForm1> {
     }
     QLabel *hintLabel() const { return form().gamePanel().LblHint; }
     QPushButton *hintButton() const { return form().gamePanel().HintBtn; }
-    GameReviewWindow *review() const {
-        return form().gamePanel().review();
-    }
+    GameReviewWindow *review() const { return form().gamePanel().review(); }
 
 private Q_SLOTS:
     void init() {
