@@ -51,6 +51,7 @@ StatisticsWindow::StatisticsWindow(QWidget *owner, QStringList levelNames)
     LblEmpty->setWordWrap(true);
     LblEmpty->setAlignment(Qt::AlignCenter);
     LblEmpty->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    LblEmpty->setMinimumSize(360, 80);
     layout->addWidget(LblEmpty);
 
     LevelTable = new QTableWidget(3, 5, this);
@@ -205,6 +206,16 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
             last = last.addSecs(1800);
         }
         timeAxis->setRange(first, last);
+    }
+    // The window's own type in either theme (the dark theme's is larger than the window's).
+    QFont text = windowFont();
+    QFont heading = text;
+    heading.setBold(true);
+    chart->setTitleFont(heading);
+    chart->legend()->setFont(text);
+    for (QAbstractAxis *axis : chart->axes()) {
+        axis->setLabelsFont(text);
+        axis->setTitleFont(heading);
     }
     QChart *old = Chart->chart();
     Chart->setChart(chart);
