@@ -92,6 +92,7 @@ GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules
     nameAfterLabel(GameBtn, QStringLiteral("Назвать слово"));
     nameAfterLabel(GameWords, QStringLiteral("Слова игрока"));
     markFocusWhenEmpty(GameWords);
+    nameAfterLabel(LblHint, QStringLiteral("Подсказка"));
 }
 
 void GamePanel::enterBeforeWidening() {

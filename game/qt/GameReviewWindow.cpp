@@ -73,6 +73,7 @@ GameReviewWindow::GameReviewWindow(QWidget *owner) : QDialog(owner) {
     MissedList->setObjectName(QStringLiteral("MissedList"));
     MissedList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     MissedList->setMinimumSize(260, 220);
+    MissedList->setAccessibleName(QStringLiteral("Не названные слова"));
     LblMissed->setBuddy(MissedList);
     layout->addWidget(MissedList, 1);
 
