@@ -8,6 +8,7 @@
 #include "history/qt/StatisticsWindow.h"
 #include "platform/Cp1251.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/game_panel/GameMoves.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
 #include "tests/support/ScriptedRandom.h"
@@ -52,20 +53,10 @@ class TestGameRecord : public QObject, public WindowFixture<TForm1> {
 
     ScriptedRandom m_random;
 
-    void chooseLevel(int level) {
-        QTest::mouseClick(form().gamePanel().RadioDif->item(level), Qt::LeftButton);
-    }
-    void start(const QString &source) {
-        QTest::mouseClick(form().gamePanel().WordGame, Qt::LeftButton);
-        typeText(form().gamePanel().WordGame, source + QLatin1Char('\n'));
-    }
-    void play(QString word) {
-        if (word.startsWith(QLatin1Char('+'))) {
-            m_fake->answer(Answer::Yes);
-            word.remove(0, 1);
-        }
-        typeText(form().gamePanel().GameTxt, word + QLatin1Char('\n'));
-    }
+    void chooseLevel(int level) { pelorin::test::chooseLevel(form().gamePanel(), level); }
+    void start(const QString &source) { startGame(form().gamePanel(), source); }
+    // A leading "+" answers Yes to adding the word.
+    void play(const QString &word) { playWord(form().gamePanel(), *m_fake, word); }
     QLabel *hintLabel() const { return form().gamePanel().LblHint; }
     QPushButton *hintButton() const { return form().gamePanel().HintBtn; }
     GameReviewWindow *review() const { return form().gamePanel().review(); }
