@@ -10,6 +10,10 @@ namespace pelorin {
 
 namespace {
 
+// Whether a word has been played compares Е and Ё as one letter whatever the game's letter
+// rules: the lists spell a word with ё also with е, and ОРЁЛ and ОРЕЛ are one word.
+constexpr LetterRules kSamePlayedWord{.yoAsE = true};
+
 // The lowest slot from 1 on that holds `word` under the letter rules, or 0 when none does.
 std::size_t findFromSlot1(const WordList &list, std::string_view word, LetterRules rules) {
     for (std::size_t i = 1; i < list.size(); ++i) {
@@ -63,7 +67,7 @@ PlayerTurn WordGame::playerWord(std::string_view typed) {
     ComposeWords(GameSourceWord, threeSlots(turn.word), m_found, m_rules);
     if (m_found.FoundCount != 1 || m_found.FoundWords[1] != turn.word)
         return turn;
-    if (findFromSlot1(UsedWords, turn.word, m_rules) != 0) {
+    if (findFromSlot1(UsedWords, turn.word, kSamePlayedWord) != 0) {
         turn.outcome = TurnOutcome::Used;
         return turn;
     }
@@ -126,10 +130,8 @@ std::size_t WordGame::candidateSlot(std::string_view word) const {
 }
 
 void WordGame::dropOtherSpellings(std::string_view word) {
-    if (!m_rules.yoAsE)
-        return;
     for (std::size_t i = 1; i < ComputerWords.size(); ++i) {
-        if (!ComputerWords.isEmpty(i) && sameWord(ComputerWords[i], word, m_rules))
+        if (!ComputerWords.isEmpty(i) && sameWord(ComputerWords[i], word, kSamePlayedWord))
             ComputerWords.clearSlot(i);
     }
 }
@@ -185,10 +187,10 @@ GameReview WordGame::review() const {
 
     std::unordered_set<std::string> named;
     for (std::size_t i = 1; i < UsedWords.size(); ++i)
-        named.insert(foldedKey(UsedWords[i], m_rules));
+        named.insert(foldedKey(UsedWords[i], kSamePlayedWord));
     std::unordered_set<std::string> player;
     for (const std::string &w : m_playerWords) {
-        player.insert(foldedKey(w, m_rules));
+        player.insert(foldedKey(w, kSamePlayedWord));
         if (w.size() > r.longestFound.size())
             r.longestFound = w;
     }
@@ -198,7 +200,7 @@ GameReview WordGame::review() const {
         if (m_sourceWords.isEmpty(i))
             continue;
         const std::string word = charcase::toUpper(m_sourceWords[i]);
-        const std::string key = foldedKey(word, m_rules);
+        const std::string key = foldedKey(word, kSamePlayedWord);
         if (!seen.insert(key).second)
             continue;
         ++r.possible;

@@ -37,7 +37,7 @@ done
 
 contents=$(dpkg-deb -c "$deb")
 for f in usr/games/pelorin usr/games/pelorin-cli usr/games/pelorin-start usr/share/pelorin/Words.txt \
-  usr/share/pelorin/Words-full.txt \
+  usr/share/pelorin/Words-full.txt usr/share/pelorin/Commonness.txt \
   usr/share/applications/pelorin.desktop usr/share/man/man6/pelorin-cli.6.gz usr/share/man/man6/pelorin.6.gz \
   usr/share/man/ru/man6/pelorin-cli.6.gz usr/share/doc/pelorin/copyright usr/share/doc/pelorin/changelog.Debian.gz; do
   grep -q " \./$f\( \|$\)" <<<"$contents" || fail "the package lacks /$f"

@@ -33,6 +33,7 @@ share/man/ru/man6/pelorin-cli.6.gz
 share/man/ru/man6/pelorin-start.6.gz
 share/man/ru/man6/pelorin.6.gz
 share/metainfo/org.example.pelorin.metainfo.xml
+share/pelorin/Commonness.txt
 share/pelorin/LICENSE-dictionary.txt
 share/pelorin/Words-full.txt
 share/pelorin/Words.txt"
