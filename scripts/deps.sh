@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Debian packages each job needs, installed when missing (non-interactive; as root or
-# through sudo), and the sources of the word lists.
+# The Debian packages each job needs, installed when missing (as root, or through sudo, which
+# may ask for the user's password on the terminal), and the sources of the word lists.
 #
 # Sourced by the scripts: `pelorin_install_packages [GROUP...]` installs the program's build
 # and run-time packages and those of the groups named; `pelorin_install_dictionary` the
@@ -81,12 +81,28 @@ pelorin_install_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
-    if command -v sudo >/dev/null 2>&1; then
-      sudo=(sudo -n)
-    else
+    local by_hand="apt-get install --no-install-recommends ${missing[*]}"
+    if ! command -v sudo >/dev/null 2>&1; then
       echo "These Debian packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      echo "Install them as root, then run this again: $by_hand" >&2
       return 1
     fi
+    # Debian's sudo asks for the user's password. It asks on the terminal, when there is
+    # one; without one (a pipe, a service) nothing can answer, so say what to run instead.
+    if ! sudo -n true 2>/dev/null; then
+      if ! (: </dev/tty) 2>/dev/null; then
+        echo "These Debian packages are missing: ${missing[*]}" >&2
+        echo "Installing them needs sudo's password, and there is no terminal to ask for it on." >&2
+        echo "Run this in a terminal, or install them first: sudo $by_hand" >&2
+        return 1
+      fi
+      echo "sudo asks for your password to install them."
+      if ! sudo -v; then
+        echo "sudo did not let $(id -un) install packages; install them as root, then run this again: $by_hand" >&2
+        return 1
+      fi
+    fi
+    sudo=(sudo)
   fi
   # Another apt-get or dpkg (an update running in the background, a second set-up) holds
   # the lock for a while; wait for it instead of failing at once.

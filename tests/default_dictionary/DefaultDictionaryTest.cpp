@@ -7,6 +7,7 @@
 #include "platform/ListFile.h"
 #include "platform/LocaleCompare.h"
 #include "tests/support/Files.h"
+#include "tests/support/LocaleOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -225,7 +226,7 @@ TEST(DefaultDictionary, bothListsAreInTheProgramsFormat) {
         }
         EXPECT_GT(withYo, 1000u);
         for (std::size_t i = 1; i < d->lines.size(); ++i)
-            ASSERT_FALSE(locale::lessThan(d->lines[i], d->lines[i - 1]))
+            ASSERT_FALSE(test::localeLess(d->lines[i], d->lines[i - 1]))
                 << cp1251::toUtf8(d->lines[i - 1]) << " before " << cp1251::toUtf8(d->lines[i]);
     }
 }
