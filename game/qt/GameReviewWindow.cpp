@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -136,9 +138,33 @@ void GameReviewWindow::showReview(const GameReview &review, const QString &level
     CopyBtn->setEnabled(!m_missed.empty());
     SaveBtn->setEnabled(!m_missed.empty());
     ShowAgain->setChecked(ReadShowReview(settingsFilePath()));
+    if (!m_placed) {
+        placeBesideOwner();
+        m_placed = true;
+    }
     if (!isVisible())
         show();
     raise();
+}
+
+// The first time: to the right of the main window, else to its left, where the screen has
+// room, so that the game stays in sight; after that where the player leaves it.
+void GameReviewWindow::placeBesideOwner() {
+    const QWidget *owner = parentWidget();
+    const QScreen *screen = owner ? owner->screen() : nullptr;
+    if (!screen)
+        return;
+    adjustSize();
+    const QRect main = owner->frameGeometry();
+    const QRect room = screen->availableGeometry();
+    // The frame the window manager will add is not known yet: a margin stands for it.
+    constexpr int kGap = 8;
+    const int width = frameGeometry().width() + kGap;
+    const int y = std::max(room.top(), main.top());
+    if (main.right() + width < room.right())
+        move(main.right() + kGap, y);
+    else if (main.left() - width > room.left())
+        move(main.left() - width, y);
 }
 
 // The selected words, else all of them, one a line.

@@ -47,7 +47,10 @@ public:
     QCheckBox *ShowAgain = nullptr;
 
 private:
+    void placeBesideOwner();
+
     std::vector<std::string> m_missed;
+    bool m_placed = false;
     QString m_lastSaveName;
 };
 
