@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/game_panel/GameMoves.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
 #include "tests/support/ScriptedRandom.h"
@@ -59,25 +60,10 @@ class TestGamePanel : public QObject, public WindowFixture<TForm1> {
 
     QWidget *focused() const { return QApplication::focusWidget(); }
 
-    void chooseLevel(int level) {
-        QTest::mouseClick(form().gamePanel().RadioDif->item(level), Qt::LeftButton);
-    }
-
-    // Types the source word and presses Enter.
-    void start(const QString &source) {
-        QTest::mouseClick(form().gamePanel().WordGame, Qt::LeftButton);
-        typeText(form().gamePanel().WordGame, source + QLatin1Char('\n'));
-    }
-
-    // Types a word over the selected text of the entry and presses Enter; a leading "+"
-    // answers Yes to the question whether to add the word.
-    void play(QString word) {
-        if (word.startsWith(QLatin1Char('+'))) {
-            m_fake->answer(Answer::Yes);
-            word.remove(0, 1);
-        }
-        typeText(form().gamePanel().GameTxt, word + QLatin1Char('\n'));
-    }
+    void chooseLevel(int level) { pelorin::test::chooseLevel(form().gamePanel(), level); }
+    void start(const QString &source) { startGame(form().gamePanel(), source); }
+    // A leading "+" answers Yes to adding the word.
+    void play(const QString &word) { playWord(form().gamePanel(), *m_fake, word); }
 
     void verifyBox(const QString &text, const QString &caption, Icon icon, Buttons buttons) {
         const auto *box = m_fake->lastMessageBox();
@@ -487,6 +473,11 @@ private Q_SLOTS:
     void theKeyboardFindsTheEntryAgain() {
         TForm1 &f = form();
         const QString hint = f.Status->toolTip();
+        // Before a game the key is not the entry's.
+        f.gamePanel().WordGame->setFocus();
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_B, Qt::AltModifier);
+        QTest::qWait(200);
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().WordGame));
         chooseLevel(0);
         start(QStringLiteral("кот"));
         QVERIFY(f.Status->toolTip().contains(QStringLiteral("Alt+И")));
@@ -518,14 +509,11 @@ private Q_SLOTS:
         typeText(f.gamePanel().GameTxt, QStringLiteral("кто"));
         QCOMPARE(f.gamePanel().GameTxt->text(), QStringLiteral("кто"));
 
-        // Outside a game the key is not the entry's, and the hint is as designed.
+        // After the game the hint is as designed.
         m_fake->onMessageBox = nullptr;
         m_fake->answer(Answer::Yes);
         QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         QCOMPARE(f.Status->toolTip(), hint);
-        QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
-        QTest::qWait(200);
-        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().WordGame));
     }
 
     // Tab into «Сложность» lands on the level that is checked, whichever it is.
