@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crossword/PatternSyntax.h"
 #include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
 
@@ -34,6 +35,18 @@ bool WildMatches(std::string_view text, std::string_view pattern,
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings = {}, LetterRules rules = {});
 
+// What a fitting word must also be: of a length from `least` to `most` characters, and
+// holding the letters `letters` asks for.
+struct WordConditions {
+    std::size_t least = 0, most = SIZE_MAX;
+    LetterDemand letters;
+};
+
+// The same search for a pattern with sets (crossword/PatternSyntax.h), under conditions.
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
+                         const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                         const WildMatchSettings &settings = {}, LetterRules rules = {});
+
 // The crossword search's test of one word at a time, for a search over words that are not
 // in a word list (pelorin-cli reads the file once and keeps none): the pattern compiled once,
 // then each word, in any case, upper-cased and tested as CrosswordSearch tests a slot. Not
@@ -42,6 +55,8 @@ class CrosswordWordTest {
 public:
     explicit CrosswordWordTest(std::string_view pattern, const WildMatchSettings &settings = {},
                                LetterRules rules = {});
+    CrosswordWordTest(const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                      const WildMatchSettings &settings = {}, LetterRules rules = {});
     ~CrosswordWordTest();
     CrosswordWordTest(const CrosswordWordTest &) = delete;
     CrosswordWordTest &operator=(const CrosswordWordTest &) = delete;
@@ -75,7 +90,8 @@ public:
     std::vector<std::pair<std::size_t, unsigned char>> headPlaces() const;
 
 private:
-    friend WordList CrosswordSearch(const WordList &, std::int32_t, std::string_view,
+    friend WordList CrosswordSearch(const WordList &, std::int32_t,
+                                    const std::vector<PatternUnit> &, const WordConditions &,
                                     const WildMatchSettings &, LetterRules);
     bool fitsOtherwise(std::string_view word);
 

@@ -109,6 +109,94 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::str
     return out;
 }
 
+bool Matches(std::string T, std::vector<PatternUnit> P, const WildMatchSettings &settings,
+             LetterRules rules) {
+    const unsigned char *fold = letterFoldTable(rules);
+    auto f = [fold](char c) { return fold[static_cast<unsigned char>(c)]; };
+    auto ascii = [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+    };
+    if (!settings.MatchCase) {
+        for (char &c : T)
+            c = static_cast<char>(ascii(static_cast<unsigned char>(c)));
+        for (PatternUnit &u : P)
+            u.byte = ascii(u.byte);
+    }
+    auto is = [&](const PatternUnit &u, char c) {
+        return u.kind == PatternUnit::Kind::Char && u.byte == static_cast<unsigned char>(c);
+    };
+    while (!T.empty() && !P.empty()) {
+        const PatternUnit u = P[0];
+        if (is(u, settings.WildChar)) {
+            T.erase(0, 1);
+            P.erase(P.begin());
+        } else if (is(u, settings.WildString)) {
+            P.erase(P.begin());
+            for (;;) {
+                if (Matches(T, P, settings, rules))
+                    return true;
+                if (T.empty())
+                    return false;
+                T.erase(0, 1);
+            }
+        } else {
+            bool fits;
+            if (u.kind == PatternUnit::Kind::Set) {
+                fits = false;
+                for (int b = 0; b < 256; ++b)
+                    if (u.members.test(static_cast<std::size_t>(b)) &&
+                        fold[b] == f(T[0]))
+                        fits = true;
+                fits = fits != u.negated;
+            } else {
+                fits = f(T[0]) == fold[u.byte];
+            }
+            if (!fits)
+                return false;
+            T.erase(0, 1);
+            P.erase(P.begin());
+        }
+    }
+    if (T.empty() && P.empty())
+        return true;
+    return P.size() == 1 && is(P[0], settings.WildString);
+}
+
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
+                         const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                         const WildMatchSettings &settings, LetterRules rules) {
+    std::vector<PatternUnit> P = pattern;
+    for (PatternUnit &u : P)
+        u.byte = charcase::upper(u.byte);
+    const unsigned char *fold = upperFoldTable(rules);
+    auto count = [fold](std::string_view w, char letter) {
+        std::size_t n = 0;
+        for (char c : w)
+            n += fold[static_cast<unsigned char>(c)] == fold[static_cast<unsigned char>(letter)];
+        return n;
+    };
+    WordList out(1);
+    const std::int32_t last = std::min(lineCount, words.highestIndex());
+    for (std::int32_t i = 1; i <= last; ++i) {
+        if (words.isEmpty(static_cast<std::size_t>(i)))
+            continue;
+        const std::string w = charcase::toUpper(words[static_cast<std::size_t>(i)]);
+        if (w.size() < conditions.least || w.size() > conditions.most ||
+            !Matches(w, P, settings, rules))
+            continue;
+        bool letters = true;
+        for (char c : conditions.letters.with)
+            if (c != ' ' && count(w, c) < count(conditions.letters.with, c))
+                letters = false;
+        for (char c : conditions.letters.without)
+            if (count(w, c) > 0)
+                letters = false;
+        if (letters)
+            out.append(w);
+    }
+    return out;
+}
+
 std::size_t InsertionSlot(const WordList &list, std::string_view word) {
     std::size_t j = 1;
     for (; j < list.size(); ++j)

@@ -24,6 +24,17 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
 bool Matches(std::string text, std::string pattern, const WildMatchSettings &settings = {},
              LetterRules rules = {});
 
+// The same matcher on a pattern with sets: a set takes one character equal to a member
+// (or, negated, to none of them).
+bool Matches(std::string text, std::vector<PatternUnit> pattern,
+             const WildMatchSettings &settings = {}, LetterRules rules = {});
+
+// Keeps the upper-cased words that fit the pattern, have a length within the conditions
+// and hold each letter asked for as often as asked and none of the letters refused.
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
+                         const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                         const WildMatchSettings &settings = {}, LetterRules rules = {});
+
 // Upper-cases the pattern and each non-empty word of slots 1..lineCount and keeps the
 // upper-cased words that Matches accepts.
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
