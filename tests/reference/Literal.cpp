@@ -197,6 +197,53 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
     return out;
 }
 
+std::vector<std::vector<std::string>> AnagramSets(std::string_view source,
+                                                  const std::vector<std::string> &words,
+                                                  std::size_t maxWords, std::size_t minLength) {
+    std::string letters;
+    for (char c : charcase::toUpper(source))
+        if (c != ' ')
+            letters += c;
+    std::sort(letters.begin(), letters.end());
+    std::vector<std::string> unique;
+    for (const std::string &w : words) {
+        const std::string u = charcase::toUpper(w);
+        if (!u.empty() && std::find(unique.begin(), unique.end(), u) == unique.end())
+            unique.push_back(u);
+    }
+    std::vector<std::vector<std::string>> sets;
+    // Every non-decreasing choice of k indexes, k from 1 to maxWords.
+    for (std::size_t k = 1; k <= maxWords && !unique.empty(); ++k) {
+        std::vector<std::size_t> pick(k, 0);
+        for (;;) {
+            std::string all;
+            bool longEnough = true;
+            for (const std::size_t i : pick) {
+                all += unique[i];
+                longEnough = longEnough && unique[i].size() >= minLength &&
+                             unique[i].find(' ') == std::string::npos;
+            }
+            std::sort(all.begin(), all.end());
+            if (longEnough && all == letters && !letters.empty()) {
+                std::vector<std::string> set;
+                for (const std::size_t i : pick)
+                    set.push_back(unique[i]);
+                sets.push_back(set);
+            }
+            std::size_t at = k;
+            while (at > 0 && pick[at - 1] == unique.size() - 1)
+                --at;
+            if (at == 0)
+                break;
+            ++pick[at - 1];
+            for (std::size_t j = at; j < k; ++j)
+                pick[j] = pick[at - 1];
+        }
+    }
+    std::sort(sets.begin(), sets.end());
+    return sets;
+}
+
 std::size_t InsertionSlot(const WordList &list, std::string_view word) {
     std::size_t j = 1;
     for (; j < list.size(); ++j)

@@ -40,6 +40,14 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings = {}, LetterRules rules = {});
 
+// Every set of 1 to maxWords words of the list (each word upper-cased, a word the list names
+// twice once), tried one by one: those whose letters, blanks of the source aside, are the
+// source's letters, each word at least minLength long; each set's words sorted by their first
+// slot, the sets sorted.
+std::vector<std::vector<std::string>> AnagramSets(std::string_view source,
+                                                  const std::vector<std::string> &words,
+                                                  std::size_t maxWords, std::size_t minLength);
+
 // The insertion walk of AddWordToDictionary as written: the first slot from 1 on whose entry
 // is not empty and compares greater than the word under CompareStringA; list.size() if none.
 std::size_t InsertionSlot(const WordList &list, std::string_view word);
