@@ -3,6 +3,8 @@
 #include "app/DesktopAids.h"
 #include "app/Unit1.h"
 #include "dictionary/qt/WordListModel.h"
+#include "dictionary/qt/WordLookup.h"
+#include "platform/InOutError.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "settings/AppearanceSettings.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -66,7 +69,19 @@ ListMenus::ListMenus(TForm1 &form) : QObject(&form), m_form(form) {
     MnuAlphabet->setObjectName(QStringLiteral("MnuAlphabet"));
     MnuLength = menu->addAction(QStringLiteral("По длине"));
     MnuLength->setObjectName(QStringLiteral("MnuLength"));
-    for (QAction *a : {MnuAlphabet, MnuLength}) {
+    MnuFrequency = menu->addAction(QStringLiteral("По частоте"));
+    MnuFrequency->setObjectName(QStringLiteral("MnuFrequency"));
+    // How common words are, from the file beside the installed lists; without it the item
+    // keeps the found order.
+    try {
+        m_commonness = Commonness::read(
+            (QCoreApplication::applicationDirPath() + QStringLiteral("/" PELORIN_APP_DATA_RELATIVE "/Commonness.txt"))
+                .toStdString());
+    } catch (const InOutError &) {
+        MnuFrequency->setToolTip(QStringLiteral("Нет данных о частоте слов"));
+    }
+    form.ListWordItems->setCommonness(&m_commonness);
+    for (QAction *a : {MnuAlphabet, MnuLength, MnuFrequency}) {
         a->setCheckable(true);
         m_orderGroup->addAction(a);
     }
@@ -75,6 +90,8 @@ ListMenus::ListMenus(TForm1 &form) : QObject(&form), m_form(form) {
             [this] { guarded([this] { chooseOrder(ListOrder::Alphabet); }); });
     connect(MnuLength, &QAction::triggered, this,
             [this] { guarded([this] { chooseOrder(ListOrder::Length); }); });
+    connect(MnuFrequency, &QAction::triggered, this,
+            [this] { guarded([this] { chooseOrder(ListOrder::Commonness); }); });
 }
 
 ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
@@ -90,6 +107,15 @@ ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
             [this, list] { guarded([&] { copy(selectedWords(list)); }); });
     connect(m.MnuCopyAll, &QAction::triggered, this,
             [this, list] { guarded([&] { copy(allWords(list)); }); });
+    m.menu->addSeparator();
+    m.MnuSynonyms = m.menu->addAction(QStringLiteral("Синонимы"));
+    m.MnuSynonyms->setObjectName(QStringLiteral("MnuSynonyms"));
+    m.MnuWiktionary = m.menu->addAction(QStringLiteral("Открыть в Викисловаре"));
+    m.MnuWiktionary->setObjectName(QStringLiteral("MnuWiktionary"));
+    connect(m.MnuSynonyms, &QAction::triggered, this,
+            [this, list] { guarded([&] { ShowSynonyms(list->window(), currentWord(list)); }); });
+    connect(m.MnuWiktionary, &QAction::triggered, this,
+            [this, list] { guarded([&] { OpenInWiktionary(list->window(), currentWord(list)); }); });
 
     // A list only shows words: once its menu has closed (and its item has acted), the keys
     // go where the user types again.
@@ -114,14 +140,34 @@ const ListMenus::Menu *ListMenus::menuOf(const QObject *watched) const {
     return nullptr;
 }
 
+QAction *ListMenus::orderItem(ListOrder order) const {
+    return order == ListOrder::Length       ? MnuLength
+           : order == ListOrder::Commonness ? MnuFrequency
+                                            : MnuAlphabet;
+}
+
+// The word the word items act on: the first selected one, else the one at the cursor.
+QString ListMenus::currentWord(const QWidget *list) const {
+    const QStringList selected = selectedWords(list);
+    if (!selected.isEmpty())
+        return selected.front().trimmed();
+    if (list == m_form.ListWord) {
+        const QModelIndex current = m_form.ListWord->currentIndex();
+        return current.isValid() ? toQString(m_form.ListWordItems->word(current.row())) : QString();
+    }
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list))
+        return memo->textCursor().block().text().trimmed();
+    return {};
+}
+
 void ListMenus::readOrder() {
     const ListOrder order = ReadListOrder(settingsFilePath());
     m_form.ListWordItems->setOrder(order);
-    (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
+    orderItem(order)->setChecked(true);
 }
 
 void ListMenus::chooseOrder(ListOrder order) {
-    (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
+    orderItem(order)->setChecked(true);
     if (order == m_form.ListWordItems->order())
         return;
     m_form.ListWordItems->setOrder(order);
@@ -178,9 +224,15 @@ void ListMenus::popup(const Menu &m, const QPoint &globalPos) {
     if (m.list == m_form.ListWord) {
         m.MnuCopy->setEnabled(m_form.ListWord->selectionModel()->hasSelection());
         m.MnuCopyAll->setEnabled(m_form.ListWordItems->count() > 0);
+        const bool word = !currentWord(m.list).isEmpty();
+        m.MnuSynonyms->setEnabled(word);
+        m.MnuWiktionary->setEnabled(word);
     } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(m.list)) {
         m.MnuCopy->setEnabled(memo->textCursor().hasSelection());
         m.MnuCopyAll->setEnabled(!memo->document()->isEmpty());
+        const bool word = !currentWord(m.list).isEmpty();
+        m.MnuSynonyms->setEnabled(word);
+        m.MnuWiktionary->setEnabled(word);
     }
     m.menu->popup(globalPos);
 }

@@ -248,6 +248,7 @@ private:
     // The settings step of FormCreate: reads the settings file and applies it to the word
     // boxes (settings/qt/MainWindowSettings.h).
     void ApplyStartupSettings();
+    void warnAboutLineEnds();
     // The letter rules from the settings file, shown by MnuYoAsE's check.
     void ReadLetterSettings();
 
