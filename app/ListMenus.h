@@ -5,15 +5,19 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QActionGroup;
+class QListView;
 class QMenu;
+class QPlainTextEdit;
 class QPoint;
 class QWidget;
-class TForm1;
 
 namespace pelorin {
+
+class WordListModel;
 
 // The context menus of the main window's three word lists: the result list ListWord, the
 // computer's words WordContainer and the player's words GameWords. A right click, Shift+F10
@@ -25,8 +29,10 @@ namespace pelorin {
 //     По алфавиту       the words as the search found them, in dictionary order (default)
 //     По длине          longest first, dictionary order within a length
 //     По частоте        commonest first (Commonness.txt beside the installed lists)
-//     ---------
-//     Синонимы          the current word's synonyms in the system's thesaurus
+//
+// and every menu, after the copying items:
+//
+//     Синонимы                the current word's synonyms in the system's thesaurus
 //     Открыть в Викисловаре   its page in the user's browser
 //
 // Copying puts the words on the clipboard as Unicode text, one word a line. The order holds
@@ -35,7 +41,16 @@ namespace pelorin {
 class ListMenus : public QObject {
     Q_OBJECT
 public:
-    explicit ListMenus(TForm1 &form);
+    // The lists the menus serve; they belong to the main window and outlive the menus.
+    struct Views {
+        QListView *list = nullptr;               // ListWord
+        WordListModel *items = nullptr;          // its words
+        QPlainTextEdit *computerWords = nullptr; // WordContainer
+        QPlainTextEdit *playerWords = nullptr;   // GameWords
+    };
+    // Once a menu has closed, the focus goes to the field `typingField` names then, where the
+    // user types in the mode shown.
+    ListMenus(const Views &views, std::function<QWidget *()> typingField, QObject *parent);
 
     // The menus and their items; each menu is a child of its list, named after it
     // ("ListWordMenu", "WordContainerMenu", "GameWordsMenu").
@@ -53,6 +68,9 @@ public:
     QAction *MnuAlphabet = nullptr;
     QAction *MnuLength = nullptr;
     QAction *MnuFrequency = nullptr; // commonest first
+
+    // How common words are, for «По частоте» (at start the file beside the installed lists).
+    void useCommonness(Commonness commonness);
 
     // Start-up: the order kept in the settings file, applied to ListWord.
     void readOrder();
@@ -82,7 +100,8 @@ private:
     QAction *orderItem(ListOrder order) const;
     QString currentWord(const QWidget *list) const;
 
-    TForm1 &m_form;
+    Views m_views;
+    std::function<QWidget *()> m_typingField;
     QActionGroup *m_orderGroup = nullptr;
     Commonness m_commonness;
 };

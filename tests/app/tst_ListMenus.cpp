@@ -4,6 +4,8 @@
 #include "app/ListMenus.h"
 #include "app/Unit1.h"
 #include "dictionary/qt/WordListModel.h"
+#include "platform/Cp1251.h"
+#include "settings/ListSettings.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
@@ -68,6 +70,10 @@ void selectLines(QPlainTextEdit *memo, int from, int to, int offset) {
     memo->setTextCursor(c);
 }
 
+std::string cp1251Of(const std::string &utf8) {
+    return *cp1251::fromUtf8(utf8);
+}
+
 std::string utf8Lines(const QStringList &lines) {
     std::string bytes;
     for (const QString &line : lines)
@@ -83,26 +89,26 @@ class TestListMenus : public QObject, public WindowFixture<TForm1> {
     void crossword(const QString &pattern) {
         if (form().MnuCrs->isEnabled())
             form().MnuCrs->trigger();
-        form().CrsWrd->setText(pattern);
+        form().crosswordPanel().CrsWrd->setText(pattern);
         form().BtnCrossClick();
     }
 
     void wordMaking(const QString &source) {
         if (form().MnuMake->isEnabled())
             form().MnuMake->trigger();
-        form().TxtRes->setText(source);
-        typeText(form().TxtRes, QStringLiteral("\n"));
+        form().wordMakingPanel().TxtRes->setText(source);
+        typeText(form().wordMakingPanel().TxtRes, QStringLiteral("\n"));
     }
 
     // A game started, its two memos filled as turns fill them.
     void gameWithWords() {
         form().MnuGame->trigger();
-        typeText(form().WordGame, QStringLiteral("колос\n"));
-        QVERIFY(form().GameGroup->isEnabled());
+        typeText(form().gamePanel().WordGame, QStringLiteral("колос\n"));
+        QVERIFY(form().gamePanel().GameGroup->isEnabled());
         for (const char *w : {"КОТ", "ТОК", "КТО"})
             form().WordContainer->appendPlainText(QString::fromUtf8(w));
         for (const char *w : {"СОК", "ОСА"})
-            form().GameWords->appendPlainText(QString::fromUtf8(w));
+            form().gamePanel().GameWords->appendPlainText(QString::fromUtf8(w));
     }
 
     ListMenus &menus() { return *form().WordListMenus; }
@@ -134,12 +140,16 @@ private Q_SLOTS:
         const ListMenus &m = menus();
         QCOMPARE(form().findChild<QMenu *>("ListWordMenu"), m.ListWordMenu.menu);
         QCOMPARE(itemTexts(m.ListWordMenu.menu),
-                 (QStringList{"Копировать", "Копировать все", "---", "По алфавиту", "По длине"}));
-        QVERIFY(m.MnuAlphabet->isCheckable() && m.MnuLength->isCheckable());
+                 (QStringList{"Копировать", "Копировать все", "---", "Синонимы",
+                              "Открыть в Викисловаре", "---", "По алфавиту", "По длине",
+                              "По частоте"}));
+        QVERIFY(m.MnuAlphabet->isCheckable() && m.MnuLength->isCheckable() &&
+                m.MnuFrequency->isCheckable());
         QVERIFY(m.MnuAlphabet->isChecked() && !m.MnuLength->isChecked());
         QVERIFY(!m.ListWordMenu.MnuCopy->isCheckable());
         for (const ListMenus::Menu *memo : {&m.WordContainerMenu, &m.GameWordsMenu})
-            QCOMPARE(itemTexts(memo->menu), (QStringList{"Копировать", "Копировать все"}));
+            QCOMPARE(itemTexts(memo->menu), (QStringList{"Копировать", "Копировать все", "---",
+                                                         "Синонимы", "Открыть в Викисловаре"}));
         QCOMPARE(form().findChild<QMenu *>("WordContainerMenu"), m.WordContainerMenu.menu);
         QCOMPARE(form().findChild<QMenu *>("GameWordsMenu"), m.GameWordsMenu.menu);
     }
@@ -190,12 +200,12 @@ private Q_SLOTS:
         QVERIFY(!m.WordContainerMenu.MnuCopy->isEnabled());
         QVERIFY(m.WordContainerMenu.MnuCopyAll->isEnabled());
         closeMenu();
-        form().GameWords->setFocus();
-        QTest::keyClick(form().GameWords, Qt::Key_F10, Qt::ShiftModifier);
+        form().gamePanel().GameWords->setFocus();
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(openMenu(), m.GameWordsMenu.menu);
         closeMenu();
-        form().GameWords->clear();
-        QTest::keyClick(form().GameWords, Qt::Key_Menu);
+        form().gamePanel().GameWords->clear();
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_Menu);
         QCOMPARE(openMenu(), m.GameWordsMenu.menu);
         QVERIFY(!m.GameWordsMenu.MnuCopyAll->isEnabled());
         closeMenu();
@@ -239,12 +249,12 @@ private Q_SLOTS:
         choose(m.WordContainerMenu.MnuCopyAll);
         QCOMPARE(clipboard(), QStringLiteral("КОТ\nТОК\nКТО"));
 
-        form().GameWords->setFocus();
-        QTest::keyClick(form().GameWords, Qt::Key_F10, Qt::ShiftModifier);
+        form().gamePanel().GameWords->setFocus();
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_F10, Qt::ShiftModifier);
         choose(m.GameWordsMenu.MnuCopyAll);
         QCOMPARE(clipboard(), QStringLiteral("СОК\nОСА"));
-        selectLines(form().GameWords, 1, 1, 3);
-        QTest::keyClick(form().GameWords, Qt::Key_Menu);
+        selectLines(form().gamePanel().GameWords, 1, 1, 3);
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_Menu);
         choose(m.GameWordsMenu.MnuCopy);
         QCOMPARE(clipboard(), QStringLiteral("ОСА"));
     }
@@ -269,6 +279,56 @@ private Q_SLOTS:
         choose(m.MnuAlphabet);
         QCOMPARE(listedWords(form()), (QStringList{"КОЛОС", "СОК", "ЛОСК"}));
         QVERIFY(m.MnuAlphabet->isChecked() && !m.MnuLength->isChecked());
+    }
+
+    // Commonest first; words of one count and the rare ones keep the found order, and the
+    // choice is kept like the others.
+    void ordersTheResultListByCommonness() {
+        writeFile("counts.txt", cp1251Of("ток\t50\r\nоса\t900\r\nокно\t50\r\n"));
+        menus().useCommonness(Commonness::read("counts.txt"));
+        crossword(QStringLiteral("*"));
+        rightClick(form().ListWord);
+        choose(menus().MnuFrequency);
+        QCOMPARE(listedWords(form()),
+                 (QStringList{"ОСА", "ОКНО", "ТОК", "КОТ", "КОЛОС", "КТО", "СОК", "ЛОСК"}));
+        QCOMPARE(ReadListOrder("Pelorin.ini"), ListOrder::Commonness);
+        rightClick(form().ListWord);
+        choose(menus().MnuAlphabet);
+        QCOMPARE(listedWords(form()), kAsFound);
+    }
+
+    // The word at the cursor or the first selected: its page opens through the dialog
+    // service, the address percent-encoded; the thesaurus's answer shows in a message.
+    void looksTheWordUp() {
+        crossword(QStringLiteral("*"));
+        form().ListWord->setCurrentIndex(form().ListWord->model()->index(2, 0)); // ТОК
+        rightClick(form().ListWord);
+        choose(menus().ListWordMenu.MnuWiktionary);
+        QCOMPARE(m_fake->openedUrls,
+                 QStringList{"https://ru.wiktionary.org/wiki/%D1%82%D0%BE%D0%BA"});
+
+        rightClick(form().ListWord);
+        choose(menus().ListWordMenu.MnuSynonyms);
+        QVERIFY(m_fake->lastMessageBox());
+        const bool installed = QFile::exists("/usr/share/mythes/th_ru_RU_v2.idx");
+        QVERIFY2(m_fake->lastMessageBox()->text.contains(
+                     installed ? QStringLiteral("Слова «ток» нет в тезаурусе")
+                               : QStringLiteral("mythes-ru")),
+                 qPrintable(m_fake->lastMessageBox()->text));
+        if (installed) {
+            gameWithWords();
+            form().WordContainer->appendPlainText(QStringLiteral("СОБАКА"));
+            const int last = form().WordContainer->document()->blockCount() - 1;
+            selectLines(form().WordContainer, last, last, 2);
+            rightClick(form().WordContainer);
+            choose(menus().WordContainerMenu.MnuSynonyms);
+            QVERIFY2(m_fake->lastMessageBox()->text.contains(QStringLiteral("дворняжка")),
+                     qPrintable(m_fake->lastMessageBox()->text));
+        }
+        m_fake->openUrlResult = false;
+        rightClick(form().ListWord);
+        choose(menus().ListWordMenu.MnuWiktionary);
+        QVERIFY(m_fake->lastMessageBox()->text.contains(QStringLiteral("браузер")));
     }
 
     // The order is kept in a section of its own; the section "Options" keeps its bytes.
@@ -341,7 +401,7 @@ private Q_SLOTS:
         m_fake->saveAs(QStringLiteral("player.txt"), 1);
         QTest::mouseClick(form().ToolButton10, Qt::LeftButton);
         QCOMPARE(readFile("player.txt"), cpLines({"СОК", "ОСА"}));
-        form().GameWords->clear();
+        form().gamePanel().GameWords->clear();
         m_fake->saveAs(QStringLiteral("player.txt"), 2);
         form().ToolButton10Click();
         QCOMPARE(readFile("player.txt"), std::string());
