@@ -1,5 +1,6 @@
 #include "app/ListMenus.h"
 
+#include "app/DictionaryMenu.h"
 #include "dictionary/qt/WordListModel.h"
 #include "dictionary/qt/WordLookup.h"
 #include "platform/InOutError.h"
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
@@ -60,9 +60,7 @@ ListMenus::ListMenus(const Views &views, std::function<QWidget *()> typingField,
     // How common words are, from the file beside the installed lists; without it the item
     // keeps the found order and says why.
     try {
-        m_commonness = Commonness::read((QCoreApplication::applicationDirPath() +
-                                         QStringLiteral("/" PELORIN_APP_DATA_RELATIVE "/Commonness.txt"))
-                                            .toStdString());
+        m_commonness = Commonness::read(InstalledListsFolder() / "Commonness.txt");
     } catch (const InOutError &) {
         MnuFrequency->setToolTip(QStringLiteral("Нет данных о частоте слов"));
     }

@@ -3,6 +3,7 @@
 #include "platform/DictionaryLines.h"
 
 #include "app/DesktopAids.h"
+#include "app/DictionaryMenu.h"
 #include "app/ListMenus.h"
 #include "app/Unit2.h"
 #include "crossword/qt/CrosswordPanel.h"
@@ -96,6 +97,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     WordListMenus = new pelorin::ListMenus(
         {ListWord, ListWordItems, WordContainer, m_gamePanel->GameWords},
         [this] { return typingField(); }, this);
+    DictMenu = new pelorin::DictionaryMenu(N2, Dict, this,
+                                           pelorin::InstalledListsFolder() / "Words-full.txt",
+                                           [this] { warnAboutLineEnds(); });
     pelorin::addDesktopAids({ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton10,
                              ToolButton7, ToolButton9},
                             m_results);
@@ -220,7 +224,7 @@ void TForm1::setSlovarFrm(TSlovarFrm *window) {
 void TForm1::FormCreate() {
     pelorin::KeyboardLayout::instance().activateRussian();
     try {
-        pelorin::ReadDictionary(Dict);
+        DictMenu->readAtStartUp();
         warnAboutLineEnds();
         MnuMake->setEnabled(false);
         ToolButton3->setEnabled(MnuMake->isEnabled());

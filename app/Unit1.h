@@ -35,6 +35,7 @@ class TWildMatch; // crossword
 namespace pelorin {
 class CrosswordPanel;
 class GamePanel;
+class DictionaryMenu;
 class ListMenus;
 class WordListModel;
 class WordMakingPanel;
@@ -136,6 +137,8 @@ public:
     // The context menus of ListWord, WordContainer and GameWords: copying, and the order of
     // ListWord (app/ListMenus.h).
     pelorin::ListMenus *WordListMenus = nullptr;
+    // The «Словарь» submenu: which list the searches and the game read.
+    pelorin::DictionaryMenu *DictMenu = nullptr;
 
     // appearance settings (settings/): the values read from the settings file at start-up
     // and applied to the word boxes then; the options dialog keeps its own copy.

@@ -307,6 +307,12 @@ private Q_SLOTS:
         QCOMPARE(m_fake->openedUrls,
                  QStringList{"https://ru.wiktionary.org/wiki/%D1%82%D0%BE%D0%BA"});
 
+        m_fake->openUrlResult = false;
+        rightClick(form().ListWord);
+        choose(menus().ListWordMenu.MnuWiktionary);
+        QVERIFY(m_fake->lastMessageBox());
+        QVERIFY(m_fake->lastMessageBox()->text.contains(QStringLiteral("браузер")));
+
         rightClick(form().ListWord);
         choose(menus().ListWordMenu.MnuSynonyms);
         QVERIFY(m_fake->lastMessageBox());
@@ -325,10 +331,6 @@ private Q_SLOTS:
             QVERIFY2(m_fake->lastMessageBox()->text.contains(QStringLiteral("дворняжка")),
                      qPrintable(m_fake->lastMessageBox()->text));
         }
-        m_fake->openUrlResult = false;
-        rightClick(form().ListWord);
-        choose(menus().ListWordMenu.MnuWiktionary);
-        QVERIFY(m_fake->lastMessageBox()->text.contains(QStringLiteral("браузер")));
     }
 
     // The order is kept in a section of its own; the section "Options" keeps its bytes.
