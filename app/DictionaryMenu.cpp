@@ -25,11 +25,13 @@ std::filesystem::path InstalledListsFolder() {
         .lexically_normal();
 }
 
-DictionaryMenu::DictionaryMenu(QMenu *modeMenu, Dictionary &dict, QWidget *window,
-                               std::filesystem::path fullList, std::function<void()> listChanged)
+DictionaryMenu::DictionaryMenu(QMenu *modeMenu, QAction *before, Dictionary &dict,
+                               QWidget *window, std::filesystem::path fullList,
+                               std::function<void()> listChanged)
     : QObject(modeMenu), m_dict(dict), m_window(window), m_fullList(std::move(fullList)),
       m_listChanged(std::move(listChanged)) {
-    MnuDictionary = modeMenu->addMenu(QStringLiteral("Словарь"));
+    MnuDictionary = new QMenu(QStringLiteral("Словарь"), modeMenu);
+    modeMenu->insertMenu(before, MnuDictionary);
     MnuDictionary->setObjectName(QStringLiteral("MnuDictionary"));
     m_group = new QActionGroup(MnuDictionary);
     auto item = [this](const char *name, const QString &text) {

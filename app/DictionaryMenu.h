@@ -32,7 +32,8 @@ class DictionaryMenu : public QObject {
 public:
     // `fullList` is the installed wider list; `listChanged` runs after the list in use has
     // been read anew.
-    DictionaryMenu(QMenu *modeMenu, Dictionary &dict, QWidget *window,
+    // The submenu goes into `modeMenu` before its item `before`.
+    DictionaryMenu(QMenu *modeMenu, QAction *before, Dictionary &dict, QWidget *window,
                    std::filesystem::path fullList, std::function<void()> listChanged);
 
     QMenu *MnuDictionary = nullptr;

@@ -97,7 +97,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     WordListMenus = new pelorin::ListMenus(
         {ListWord, ListWordItems, WordContainer, m_gamePanel->GameWords},
         [this] { return typingField(); }, this);
-    DictMenu = new pelorin::DictionaryMenu(N2, Dict, this,
+    DictMenu = new pelorin::DictionaryMenu(N2, N6, Dict, this,
                                            pelorin::InstalledListsFolder() / "Words-full.txt",
                                            [this] { warnAboutLineEnds(); });
     pelorin::addDesktopAids({ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton10,

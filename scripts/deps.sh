@@ -26,14 +26,18 @@ command -v npm >/dev/null 2>&1 || PELORIN_PACKAGES_BUILD+=(npm)
 PELORIN_PACKAGES_RUN=(qt6-qpa-plugins qt6-translations-l10n fonts-liberation)
 
 # The tests: GoogleTest, the virtual display and the tools that drive and watch the
-# program, the validators of the installed files, and a locale for the Russian man pages.
+# program, the validators of the installed files, a locale for the Russian man pages, and
+# the system thesaurus that the synonyms read (the package only recommends it).
 PELORIN_PACKAGES_TEST=(
   libgtest-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
   strace
   desktop-file-utils appstream man-db locales bash-completion
+  mythes-ru
 )
-PELORIN_PACKAGES_BENCH=(libbenchmark-dev hyperfine)
+# The benchmark, hyperfine for the command-line figures, and an, the anagram finder that
+# pelorin-cli anagram is measured beside.
+PELORIN_PACKAGES_BENCH=(libbenchmark-dev hyperfine an)
 PELORIN_PACKAGES_FUZZ=(clang libclang-rt-dev)
 PELORIN_PACKAGES_SCREENSHOTS=(xvfb xauth imagemagick qt6ct)
 # cpack's Debian generator (dpkg-shlibdeps, file) and the package's checker.
