@@ -77,7 +77,12 @@ ScanInfo CrossWordsFromFile(const std::filesystem::path &dict, std::string_view 
 }
 
 ScanInfo OfferWordsFromFile(const std::filesystem::path &dict, AnagramSearch &search) {
+    // A word can be used only if every byte of it is a letter of the source.
+    const unsigned char *up = charcase::upperTable();
     textfile::LineSieve sieve;
+    sieve.inner.emplace();
+    for (int b = 0; b < 256; ++b)
+        (*sieve.inner)[b] = search.hasLetter(up[b]);
     return scanFile(
         dict, sieve, [&](std::string_view line) { return search.mayUse(line); },
         // A line can be used only when its start can: no longer than the source, of its letters.
@@ -92,13 +97,13 @@ ScanInfo CrossWordsFromFile(const std::filesystem::path &dict,
     // The characters at fixed places from the start, when the pattern has them.
     textfile::LineSieve sieve;
     const unsigned char *up = charcase::upperTable();
-    for (const auto &[at, byte] : test.headPlaces()) {
+    for (const auto &[at, bytes] : test.headPlaces()) {
         if (sieve.head.size() == textfile::LineSieve::kMaxPlaces ||
             at > textfile::LineSieve::kMaxAt)
             break;
         textfile::LineSieve::Place place{at, {}};
         for (int b = 0; b < 256; ++b)
-            place.set[b] = up[b] == byte;
+            place.set[b] = bytes.test(up[b]);
         sieve.head.push_back(place);
     }
     return scanFile(

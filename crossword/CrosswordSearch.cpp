@@ -265,10 +265,28 @@ bool CrosswordWordTest::impossible() const noexcept {
     return m_impl->filter.impossible();
 }
 
-std::vector<std::pair<std::size_t, unsigned char>> CrosswordWordTest::headPlaces() const {
-    std::vector<std::pair<std::size_t, unsigned char>> out;
-    for (const auto &h : m_impl->filter.headPlaces())
-        out.emplace_back(h.at, h.byte);
+std::vector<std::pair<std::size_t, std::bitset<256>>> CrosswordWordTest::headPlaces() const {
+    const WildPattern &p = m_impl->p;
+    std::vector<std::pair<std::size_t, std::bitset<256>>> out;
+    for (const auto &h : m_impl->filter.headPlaces()) {
+        std::bitset<256> one;
+        one.set(h.byte);
+        out.emplace_back(h.at, one);
+    }
+    // The sets before the first WildString: the upper-cased bytes whose fold they take.
+    const std::size_t m = p.folded().size();
+    for (std::size_t j = 0; j < m && !p.isWildString(j); ++j) {
+        if (!p.isSet(j))
+            continue;
+        std::bitset<256> fits;
+        const unsigned char *up = charcase::upperTable();
+        for (int b = 0; b < 256; ++b)
+            if (p.setTakes(j, p.fold(up[b])))
+                fits.set(up[b]);
+        out.emplace_back(j, fits);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     return out;
 }
 

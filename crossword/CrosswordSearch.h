@@ -5,6 +5,7 @@
 #include "dictionary/WordList.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -85,9 +86,10 @@ public:
                 return true;
         return false;
     }
-    // The upper-cased bytes that a fitting word has at fixed places from its start, with
-    // their places, in increasing order.
-    std::vector<std::pair<std::size_t, unsigned char>> headPlaces() const;
+    // The places from the word's start that a fitting word's upper-cased byte is known at
+    // (an ordinary character or a set before the first WildString), each with the bytes that
+    // fit there, in increasing order.
+    std::vector<std::pair<std::size_t, std::bitset<256>>> headPlaces() const;
 
 private:
     friend WordList CrosswordSearch(const WordList &, std::int32_t,

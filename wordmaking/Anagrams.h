@@ -26,6 +26,8 @@ public:
     // True when a word that starts so may be usable (its start is no longer than the source
     // and of its letters).
     bool mayStart(std::string_view start) const;
+    // True when the upper-cased byte is a letter of the source.
+    bool hasLetter(unsigned char upperByte) const noexcept { return m_indexOf[upperByte] != 0; }
     // Offers a word of the list, in list order; a word that cannot be part of a set, or that
     // was offered before (upper-cased), is passed over.
     void offer(std::string_view word);
