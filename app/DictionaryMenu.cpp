@@ -30,7 +30,7 @@ DictionaryMenu::DictionaryMenu(QMenu *modeMenu, QAction *before, Dictionary &dic
                                std::function<void()> listChanged)
     : QObject(modeMenu), m_dict(dict), m_window(window), m_fullList(std::move(fullList)),
       m_listChanged(std::move(listChanged)) {
-    MnuDictionary = new QMenu(QStringLiteral("Словарь"), modeMenu);
+    MnuDictionary = new QMenu(QStringLiteral("Сло&варь"), modeMenu);
     modeMenu->insertMenu(before, MnuDictionary);
     MnuDictionary->setObjectName(QStringLiteral("MnuDictionary"));
     m_group = new QActionGroup(MnuDictionary);
@@ -41,9 +41,9 @@ DictionaryMenu::DictionaryMenu(QMenu *modeMenu, QAction *before, Dictionary &dic
         m_group->addAction(a);
         return a;
     };
-    MnuDictMain = item("MnuDictMain", QStringLiteral("Основной"));
-    MnuDictFull = item("MnuDictFull", QStringLiteral("Полный"));
-    MnuDictOther = item("MnuDictOther", QStringLiteral("Другой файл…"));
+    MnuDictMain = item("MnuDictMain", QStringLiteral("&Основной"));
+    MnuDictFull = item("MnuDictFull", QStringLiteral("&Полный"));
+    MnuDictOther = item("MnuDictOther", QStringLiteral("&Другой файл…"));
     MnuDictMain->setChecked(true);
     MnuDictFull->setToolTip(QStringLiteral("Все слова, с редкими (только для чтения)"));
     connect(MnuDictMain, &QAction::triggered, this,

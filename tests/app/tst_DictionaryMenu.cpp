@@ -42,12 +42,12 @@ private Q_SLOTS:
 
     void theItems() {
         openWindow();
-        QCOMPARE(menu().MnuDictionary->title(), QStringLiteral("Словарь"));
+        QCOMPARE(menu().MnuDictionary->title(), QStringLiteral("Сло&варь"));
         QVERIFY(form().N2->actions().contains(menu().MnuDictionary->menuAction()));
         QStringList texts;
         for (const QAction *a : menu().MnuDictionary->actions())
             texts << a->text();
-        QCOMPARE(texts, (QStringList{"Основной", "Полный", "Другой файл…"}));
+        QCOMPARE(texts, (QStringList{"&Основной", "&Полный", "&Другой файл…"}));
         QVERIFY(menu().MnuDictMain->isChecked());
     }
 
