@@ -25,9 +25,8 @@ std::filesystem::path InstalledListsFolder() {
         .lexically_normal();
 }
 
-DictionaryMenu::DictionaryMenu(QMenu *modeMenu, QAction *before, Dictionary &dict,
-                               QWidget *window, std::filesystem::path fullList,
-                               std::function<void()> listChanged)
+DictionaryMenu::DictionaryMenu(QMenu *modeMenu, QAction *before, Dictionary &dict, QWidget *window,
+                               std::filesystem::path fullList, std::function<void()> listChanged)
     : QObject(modeMenu), m_dict(dict), m_window(window), m_fullList(std::move(fullList)),
       m_listChanged(std::move(listChanged)) {
     MnuDictionary = new QMenu(QStringLiteral("Сло&варь"), modeMenu);
@@ -90,13 +89,13 @@ void DictionaryMenu::readAtStartUp() {
             showChoice(kept);
             return;
         } catch (const InOutError &e) {
-            dialogs().messageBox(m_window,
-                                 QStringLiteral("Словарь %1 не прочитан: %2. Pelorin берёт "
-                                                "основной словарь Words.txt.")
-                                     .arg(nameOf(m_dict.wordsFile),
-                                          QString::fromStdString(e.causeInWords())),
-                                 QStringLiteral("Pelorin 4"), DialogService::Icon::Warning,
-                                 DialogService::Buttons::Ok);
+            dialogs().messageBox(
+                m_window,
+                QStringLiteral("Словарь %1 не прочитан: %2. Pelorin берёт "
+                               "основной словарь Words.txt.")
+                    .arg(nameOf(m_dict.wordsFile), QString::fromStdString(e.causeInWords())),
+                QStringLiteral("Pelorin 4"), DialogService::Icon::Warning,
+                DialogService::Buttons::Ok);
         }
     }
     pointAt(m_dict, {});
@@ -107,9 +106,9 @@ void DictionaryMenu::readAtStartUp() {
 void DictionaryMenu::choose(DictionaryKind kind) {
     DictionaryChoice choice{kind, {}};
     if (kind == DictionaryKind::File) {
-        const auto file = dialogs().getOpenFileName(
-            m_window, QStringLiteral("Другой словарь"),
-            QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
+        const auto file =
+            dialogs().getOpenFileName(m_window, QStringLiteral("Другой словарь"),
+                                      QStringLiteral("Текстовые файлы (*.txt);;Все файлы (*)"));
         if (!file) {
             showChoice(m_choice); // cancelled: the check stays where it was
             return;
@@ -125,12 +124,11 @@ void DictionaryMenu::choose(DictionaryKind kind) {
         ReadDictionary(fresh);
     } catch (const InOutError &e) {
         showChoice(m_choice);
-        dialogs().messageBox(m_window,
-                             QStringLiteral("Словарь %1 не прочитан: %2. Словарь не сменён.")
-                                 .arg(nameOf(fresh.wordsFile),
-                                      QString::fromStdString(e.causeInWords())),
-                             QStringLiteral("Pelorin 4"), DialogService::Icon::Warning,
-                             DialogService::Buttons::Ok);
+        dialogs().messageBox(
+            m_window,
+            QStringLiteral("Словарь %1 не прочитан: %2. Словарь не сменён.")
+                .arg(nameOf(fresh.wordsFile), QString::fromStdString(e.causeInWords())),
+            QStringLiteral("Pelorin 4"), DialogService::Icon::Warning, DialogService::Buttons::Ok);
         return;
     }
     fresh.sendFile = m_dict.sendFile;

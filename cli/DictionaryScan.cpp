@@ -40,8 +40,7 @@ ScanInfo scanFile(const std::filesystem::path &dict, const textfile::LineSieve &
 ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view source,
                            WordFilter filter, std::int32_t n, const WordSink &sink) {
     return MakeWordsFromFile(
-        dict, source,
-        LengthsOfFilter(filter, n, static_cast<std::int32_t>(source.size())), sink);
+        dict, source, LengthsOfFilter(filter, n, static_cast<std::int32_t>(source.size())), sink);
 }
 
 ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view source,

@@ -42,7 +42,8 @@ public:
                 continue;
             ++m_demand[f];
             m_hasDemand = true;
-            m_need |= std::uint32_t{1} << WordIndex::bucket(charcase::upper(static_cast<unsigned char>(c)));
+            m_need |= std::uint32_t{1}
+                      << WordIndex::bucket(charcase::upper(static_cast<unsigned char>(c)));
         }
         for (char c : conditions.letters.without) {
             m_banned[fold[static_cast<unsigned char>(c)]] = true;

@@ -64,11 +64,12 @@ bool isClass(char32_t c) {
 }
 
 // The code page byte of a character, or the error that names it at `place`.
-std::optional<unsigned char> byteOf(char32_t c, std::size_t place, std::optional<PatternError> &error) {
+std::optional<unsigned char> byteOf(char32_t c, std::size_t place,
+                                    std::optional<PatternError> &error) {
     if (const auto b = cp1251::fromUnicode(c))
         return b;
-    error = PatternError{place, "символ " + describe(c) +
-                                    " нельзя записать в кодировке Windows-1251"};
+    error =
+        PatternError{place, "символ " + describe(c) + " нельзя записать в кодировке Windows-1251"};
     return std::nullopt;
 }
 

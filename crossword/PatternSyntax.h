@@ -16,9 +16,9 @@ namespace pelorin {
 struct PatternUnit {
     enum class Kind : std::uint8_t { Char, Set };
     Kind kind = Kind::Char;
-    unsigned char byte = 0;      // Char: the code page 1251 byte
-    std::bitset<256> members;    // Set: the upper-cased bytes named
-    bool negated = false;        // Set: any character but the members
+    unsigned char byte = 0;   // Char: the code page 1251 byte
+    std::bitset<256> members; // Set: the upper-cased bytes named
+    bool negated = false;     // Set: any character but the members
 
     static PatternUnit character(unsigned char b) {
         PatternUnit u;

@@ -84,8 +84,8 @@ public:
     struct ForceWide {};
     WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide,
                 LetterRules letters = {});
-    WildPattern(const std::vector<PatternUnit> &units, const WildMatchSettings &settings,
-                ForceWide, LetterRules letters = {});
+    WildPattern(const std::vector<PatternUnit> &units, const WildMatchSettings &settings, ForceWide,
+                LetterRules letters = {});
 
 private:
     enum class Kind : std::uint8_t { Literal, AnyOne, AnyRun, Set };

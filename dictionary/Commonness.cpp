@@ -28,7 +28,9 @@ Commonness Commonness::read(const std::filesystem::path &file) {
         all.push_back(n);
     });
     std::sort(all.begin(), all.end(), std::greater<>());
-    auto least = [&](std::size_t rank) { return all.empty() ? 0 : all[std::min(rank, all.size()) - 1]; };
+    auto least = [&](std::size_t rank) {
+        return all.empty() ? 0 : all[std::min(rank, all.size()) - 1];
+    };
     c.m_tier1 = least(1000);
     c.m_tier2 = least(10000);
     return c;
@@ -44,7 +46,8 @@ int Commonness::tier(std::string_view word) const {
     return n == 0 ? 4 : n >= m_tier1 ? 1 : n >= m_tier2 ? 2 : 3;
 }
 
-void Commonness::orderCommonestFirst(const WordList &words, std::vector<std::int32_t> &slots) const {
+void Commonness::orderCommonestFirst(const WordList &words,
+                                     std::vector<std::int32_t> &slots) const {
     std::vector<std::pair<std::uint64_t, std::int32_t>> keyed;
     keyed.reserve(slots.size());
     for (const std::int32_t s : slots)

@@ -37,7 +37,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::uint64_t> m_counts; // lower-cased word -> count
-    std::uint64_t m_tier1 = 0, m_tier2 = 0; // the least counts of tiers 1 and 2
+    std::uint64_t m_tier1 = 0, m_tier2 = 0;                  // the least counts of tiers 1 and 2
 };
 
 // The file beside a list: Commonness.txt in its folder.

@@ -62,8 +62,9 @@ int fuzzSyntax(std::string_view pattern, std::vector<std::string_view> texts,
     std::size_t runs = 0;
     for (PatternUnit &u : upper) {
         u.byte = charcase::upper(u.byte);
-        runs += u.kind == PatternUnit::Kind::Char && (u.byte == static_cast<unsigned char>(settings.WildString) ||
-                                                      charcase::upper(static_cast<unsigned char>(settings.WildString)) == u.byte);
+        runs += u.kind == PatternUnit::Kind::Char &&
+                (u.byte == static_cast<unsigned char>(settings.WildString) ||
+                 charcase::upper(static_cast<unsigned char>(settings.WildString)) == u.byte);
     }
     const WildPattern narrow(upper, settings, rules);
     const WildPattern wide(upper, settings, WildPattern::ForceWide{}, rules);
@@ -88,8 +89,8 @@ int fuzzSyntax(std::string_view pattern, std::vector<std::string_view> texts,
                                                         conditions, settings, rules)
                                             .bytes());
     if (literalForAll) {
-        const WordList expected = literal::CrosswordSearch(words, words.highestIndex(), parsed.units,
-                                                           conditions, settings, rules);
+        const WordList expected = literal::CrosswordSearch(
+            words, words.highestIndex(), parsed.units, conditions, settings, rules);
         PELORIN_FUZZ_CHECK(found.size() == expected.size());
         for (std::size_t i = 0; i < found.size(); ++i)
             PELORIN_FUZZ_CHECK(found[i] == expected[i]);

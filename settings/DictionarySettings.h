@@ -24,6 +24,7 @@ struct DictionaryChoice {
 DictionaryChoice ReadDictionaryChoice(const std::filesystem::path &settingsFile);
 // Writes the keys, keeping every other byte of the file; fails with "Не могу записать в
 // <file>".
-void WriteDictionaryChoice(const std::filesystem::path &settingsFile, const DictionaryChoice &choice);
+void WriteDictionaryChoice(const std::filesystem::path &settingsFile,
+                           const DictionaryChoice &choice);
 
 } // namespace pelorin

@@ -87,8 +87,8 @@ struct AnagramSearch::Walk {
                 continue;
             const std::string &counts = s.m_wordCounts[w];
             std::size_t k = 0;
-            while (k < n && static_cast<unsigned char>(counts[k]) <=
-                                static_cast<unsigned char>(left[k]))
+            while (k < n &&
+                   static_cast<unsigned char>(counts[k]) <= static_cast<unsigned char>(left[k]))
                 ++k;
             if (k < n)
                 continue;

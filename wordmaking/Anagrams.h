@@ -39,9 +39,9 @@ public:
 private:
     struct Walk;
 
-    std::string m_letters;                 // the source's distinct letters, upper-cased
-    std::vector<unsigned char> m_indexOf;  // per upper-cased byte: its letter index + 1, or 0
-    std::string m_counts;                  // the source's count of each letter
+    std::string m_letters;                // the source's distinct letters, upper-cased
+    std::vector<unsigned char> m_indexOf; // per upper-cased byte: its letter index + 1, or 0
+    std::string m_counts;                 // the source's count of each letter
     std::size_t m_length = 0, m_maxWords, m_minLength;
     std::vector<std::string> m_words;      // the usable words, upper-cased
     std::vector<std::string> m_wordCounts; // per word: its count of each letter

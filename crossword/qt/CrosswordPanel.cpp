@@ -2,9 +2,9 @@
 
 #include "crossword/CrosswordSearch.h"
 #include "crossword/PatternSyntax.h"
-#include "platform/Cp1251.h"
 #include "crossword/qt/WildMatch.h"
 #include "dictionary/qt/WordListModel.h"
+#include "platform/Cp1251.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
@@ -206,7 +206,8 @@ void CrosswordPanel::BtnCrossClick() {
         return;
     }
     WordConditions conditions;
-    if (const auto error = ParseLetterDemand(CrsLetters->text().toStdString(), conditions.letters)) {
+    if (const auto error =
+            ParseLetterDemand(CrsLetters->text().toStdString(), conditions.letters)) {
         showPatternError(CrsLetters, QStringLiteral("Ошибка в буквах"), *error);
         return;
     }
@@ -216,9 +217,8 @@ void CrosswordPanel::BtnCrossClick() {
     // The upper-cased words of the list's index make every search after the first one fast;
     // the index lives until the list next changes (a game start reloads it).
     m_dict.DictWords.index();
-    WordList found =
-        CrosswordSearch(m_dict.DictWords, lineCount, pattern.units, conditions, m_matcher.settings(),
-                        m_letters);
+    WordList found = CrosswordSearch(m_dict.DictWords, lineCount, pattern.units, conditions,
+                                     m_matcher.settings(), m_letters);
     const std::int32_t count = found.highestIndex();
 
     if (count <= kMaxListed) {

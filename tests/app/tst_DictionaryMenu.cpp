@@ -128,7 +128,8 @@ private Q_SLOTS:
     }
 
     void theInstalledWiderList() {
-        if (!QFile::exists(QString::fromStdString((InstalledListsFolder() / "Words-full.txt").string())))
+        if (!QFile::exists(
+                QString::fromStdString((InstalledListsFolder() / "Words-full.txt").string())))
             QSKIP("the wider list is not built beside the program");
         openWindow();
         menu().MnuDictFull->trigger();

@@ -139,10 +139,10 @@ private Q_SLOTS:
     void theMenusAndTheirItems() {
         const ListMenus &m = menus();
         QCOMPARE(form().findChild<QMenu *>("ListWordMenu"), m.ListWordMenu.menu);
-        QCOMPARE(itemTexts(m.ListWordMenu.menu),
-                 (QStringList{"Копировать", "Копировать все", "---", "Синонимы",
-                              "Открыть в Викисловаре", "---", "По алфавиту", "По длине",
-                              "По частоте"}));
+        QCOMPARE(
+            itemTexts(m.ListWordMenu.menu),
+            (QStringList{"Копировать", "Копировать все", "---", "Синонимы", "Открыть в Викисловаре",
+                         "---", "По алфавиту", "По длине", "По частоте"}));
         QVERIFY(m.MnuAlphabet->isCheckable() && m.MnuLength->isCheckable() &&
                 m.MnuFrequency->isCheckable());
         QVERIFY(m.MnuAlphabet->isChecked() && !m.MnuLength->isChecked());

@@ -1,7 +1,7 @@
 // Letter sets, the two classes and the letters a word must and must not hold: what they
 // find, what a malformed pattern is told, and the fast search against the literal one.
-#include "crossword/CrosswordSearch.h"
 #include "crossword/PatternSyntax.h"
+#include "crossword/CrosswordSearch.h"
 #include "crossword/WildPattern.h"
 #include "platform/CharCase.h"
 #include "platform/Cp1251.h"
@@ -48,8 +48,8 @@ TEST(PatternSyntax, SetsAndClassesFindTheirLetters) {
         {"к[оа]т", "КОТ КАТ"},
         {"к[ОА]т", "КОТ КАТ"},
         {"к[^оа]т", "КИТ КЁТ КЬТ К^Т К?Т"},
-        {"кαт", "КОТ КАТ КИТ КЁТ"},  // a vowel; Ь is none
-        {"кβ*", "КТО КРОВ КРОТ"},    // a consonant
+        {"кαт", "КОТ КАТ КИТ КЁТ"}, // a vowel; Ь is none
+        {"кβ*", "КТО КРОВ КРОТ"},   // a consonant
         {"к[^α]т", "КЬТ К^Т К?Т"},
         {"[кр]*[тв]", "КОТ КАТ КИТ КЁТ КЬТ КРОВ КРОТ К^Т К?Т"},
         {"??[^т]?", "КРОВ КРОТ ОКНО"},
@@ -100,15 +100,9 @@ TEST(PatternSyntax, AMalformedPatternIsNamedWithItsPlace) {
         std::size_t place;
         const char *message;
     } cases[] = {
-        {"[аб", 1, "не закрыта"},
-        {"кот[", 4, "не закрыта"},
-        {"к[^", 2, "не закрыта"},
-        {"[]", 1, "нет ни одной буквы"},
-        {"к[^]т", 2, "ни одной буквы"},
-        {"к]т", 2, "«]» без «[»"},
-        {"[аб]]", 5, "«]» без «[»"},
-        {"кäт", 2, "U+00E4"},
-        {"к[оä]", 4, "U+00E4"},
+        {"[аб", 1, "не закрыта"},        {"кот[", 4, "не закрыта"},      {"к[^", 2, "не закрыта"},
+        {"[]", 1, "нет ни одной буквы"}, {"к[^]т", 2, "ни одной буквы"}, {"к]т", 2, "«]» без «[»"},
+        {"[аб]]", 5, "«]» без «[»"},     {"кäт", 2, "U+00E4"},           {"к[оä]", 4, "U+00E4"},
         {"к\xC3", 2, "UTF-8"},
     };
     for (const auto &c : cases) {
@@ -135,8 +129,9 @@ TEST(PatternSyntax, TheSearchAgreesWithTheLiteralOneOnRandomPatterns) {
         for (int p = 0; p < 15; ++p) {
             std::string utf8;
             for (std::size_t k = pick(7); k > 0; --k)
-                utf8 += pick(2) ? std::string(pieces[pick(std::size(pieces))])
-                                : cp1251::toUtf8(std::string(1, alphabet[pick(alphabet.size() - 2)]));
+                utf8 += pick(2)
+                            ? std::string(pieces[pick(std::size(pieces))])
+                            : cp1251::toUtf8(std::string(1, alphabet[pick(alphabet.size() - 2)]));
             const ParsedPattern parsed = ParsePattern(utf8);
             ASSERT_FALSE(parsed.error) << utf8;
             WordConditions c;
@@ -155,7 +150,8 @@ TEST(PatternSyntax, TheSearchAgreesWithTheLiteralOneOnRandomPatterns) {
                         copy.index();
                     const WordList actual =
                         CrosswordSearch(copy, copy.highestIndex(), parsed.units, c, {}, rules);
-                    ASSERT_EQ(actual.bytes(), expected.bytes()) << utf8 << (indexed ? " indexed" : "");
+                    ASSERT_EQ(actual.bytes(), expected.bytes())
+                        << utf8 << (indexed ? " indexed" : "");
                     ASSERT_EQ(actual.size(), expected.size()) << utf8;
                 }
                 for (std::size_t i = 1; i < dict.size(); ++i) {

@@ -12,7 +12,8 @@ using pelorin::test::cp;
 using pelorin::test::writeFile;
 
 TEST(Commonness, CountsOrderTheWordsAndRareOnesKeepTheirPlace) {
-    writeFile("Commonness.txt", cp("дом\t5000\r\nкот\t907\r\nбез числа\r\nлес\tмного\r\nпёс\t12\r\n"));
+    writeFile("Commonness.txt",
+              cp("дом\t5000\r\nкот\t907\r\nбез числа\r\nлес\tмного\r\nпёс\t12\r\n"));
     const Commonness c = Commonness::read("Commonness.txt");
     EXPECT_EQ(c.count(cp("ДОМ")), 5000u);
     EXPECT_EQ(c.count(cp("Пёс")), 12u);

@@ -93,20 +93,31 @@ bool Matches(std::string T, std::string P, const WildMatchSettings &settings, Le
     return P.size() == 1 && P[0] == settings.WildString;
 }
 
-WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
-                         const WildMatchSettings &settings, LetterRules rules) {
-    const std::string P = charcase::toUpper(pattern);
+namespace {
+
+// The upper-cased non-empty words of slots 1..lineCount that `keep` accepts; a count beyond
+// the list walks only the slots the list has.
+template <typename Keep>
+WordList keepUpperCased(const WordList &words, std::int32_t lineCount, Keep &&keep) {
     WordList out(1);
-    // A count beyond the list walks only the slots the list has.
     const std::int32_t last = std::min(lineCount, words.highestIndex());
     for (std::int32_t i = 1; i <= last; ++i) {
         if (words.isEmpty(static_cast<std::size_t>(i)))
             continue;
         const std::string w = charcase::toUpper(words[static_cast<std::size_t>(i)]);
-        if (Matches(w, P, settings, rules))
+        if (keep(w))
             out.append(w);
     }
     return out;
+}
+
+} // namespace
+
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
+                         const WildMatchSettings &settings, LetterRules rules) {
+    const std::string P = charcase::toUpper(pattern);
+    return keepUpperCased(words, lineCount,
+                          [&](const std::string &w) { return Matches(w, P, settings, rules); });
 }
 
 bool Matches(std::string T, std::vector<PatternUnit> P, const WildMatchSettings &settings,
@@ -144,8 +155,7 @@ bool Matches(std::string T, std::vector<PatternUnit> P, const WildMatchSettings 
             if (u.kind == PatternUnit::Kind::Set) {
                 fits = false;
                 for (int b = 0; b < 256; ++b)
-                    if (u.members.test(static_cast<std::size_t>(b)) &&
-                        fold[b] == f(T[0]))
+                    if (u.members.test(static_cast<std::size_t>(b)) && fold[b] == f(T[0]))
                         fits = true;
                 fits = fits != u.negated;
             } else {
@@ -175,26 +185,18 @@ WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
             n += fold[static_cast<unsigned char>(c)] == fold[static_cast<unsigned char>(letter)];
         return n;
     };
-    WordList out(1);
-    const std::int32_t last = std::min(lineCount, words.highestIndex());
-    for (std::int32_t i = 1; i <= last; ++i) {
-        if (words.isEmpty(static_cast<std::size_t>(i)))
-            continue;
-        const std::string w = charcase::toUpper(words[static_cast<std::size_t>(i)]);
+    return keepUpperCased(words, lineCount, [&](const std::string &w) {
         if (w.size() < conditions.least || w.size() > conditions.most ||
             !Matches(w, P, settings, rules))
-            continue;
-        bool letters = true;
+            return false;
         for (char c : conditions.letters.with)
             if (c != ' ' && count(w, c) < count(conditions.letters.with, c))
-                letters = false;
+                return false;
         for (char c : conditions.letters.without)
             if (count(w, c) > 0)
-                letters = false;
-        if (letters)
-            out.append(w);
-    }
-    return out;
+                return false;
+        return true;
+    });
 }
 
 std::vector<std::vector<std::string>> AnagramSets(std::string_view source,

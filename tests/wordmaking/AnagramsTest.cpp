@@ -1,9 +1,9 @@
 // Anagrams of several words against the brute-force reference: every set once, nothing else.
+#include "wordmaking/Anagrams.h"
 #include "platform/Cp1251.h"
 #include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
 #include "tests/support/Files.h"
-#include "wordmaking/Anagrams.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -29,8 +29,8 @@ std::vector<std::vector<std::string>> sets(std::string_view source,
 } // namespace
 
 TEST(Anagrams, SetsComeOnceInListOrder) {
-    const std::vector<std::string> words = {cp("кот"), cp("Кот"), cp("ток"), cp("о"), cp("кт"),
-                                            cp("к т"), cp("окт")};
+    const std::vector<std::string> words = {cp("кот"), cp("Кот"), cp("ток"), cp("о"),
+                                            cp("кт"),  cp("к т"), cp("окт")};
     using S = std::vector<std::vector<std::string>>;
     EXPECT_EQ(sets(cp("кто"), words, 2, 1),
               (S{{cp("КОТ")}, {cp("ТОК")}, {cp("ОКТ")}, {cp("О"), cp("КТ")}}));

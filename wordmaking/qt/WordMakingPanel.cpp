@@ -93,7 +93,8 @@ void WordMakingPanel::buildWhatToFind() {
     RadioNotMore = radio("RadioNotMore", QStringLiteral("Слова не более"), 24, 104, 113);
     RadioAmountTo = radio("RadioAmountTo", QStringLiteral("Слова из"), 24, 128, 113);
     RadioRange = radio("RadioRange", QStringLiteral("от N до"), 164, 24, 81);
-    RadioRange->setToolTip(QStringLiteral("Слова не менее N букв (справа внизу) и не более стольких"));
+    RadioRange->setToolTip(
+        QStringLiteral("Слова не менее N букв (справа внизу) и не более стольких"));
     RarioAllWords->setChecked(true);
 
     Bevel2 = named(new TBevel(TBevel::Shape::Frame, TBevel::Style::Raised, WhatToFind), "Bevel2",
