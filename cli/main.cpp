@@ -16,8 +16,8 @@
 #include "wordmaking/Anagrams.h"
 #include "wordmaking/ComposeWords.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
@@ -165,13 +165,13 @@ struct Options {
     std::string command;
     std::optional<pelorin::WordFilter> filter; // make: --anagram or --exact
     std::int32_t n = 0;
-    std::optional<std::int32_t> least, most;   // make and cross: --min, --max
-    std::optional<std::string> dict;           // --dict, else looked for (chooseDictionary)
-    bool full = false;                         // --full: the installed wider list
-    std::string with, without;                 // cross: --with, --without (UTF-8)
+    std::optional<std::int32_t> least, most; // make and cross: --min, --max
+    std::optional<std::string> dict;         // --dict, else looked for (chooseDictionary)
+    bool full = false;                       // --full: the installed wider list
+    std::string with, without;               // cross: --with, --without (UTF-8)
     enum class Sort { Alphabet, Length, Commonness } sort = Sort::Alphabet;
-    bool common = false;                       // --common: only words with a count
-    std::int32_t maxWords = 3, minLength = 1;  // anagram: --words, --min
+    bool common = false;                      // --common: only words with a count
+    std::int32_t maxWords = 3, minLength = 1; // anagram: --words, --min
     std::vector<std::string> words; // UTF-8, as given
 };
 
@@ -201,8 +201,19 @@ bool asksForHelp(int argc, char **argv) {
 // "--opt value" and "--opt=value", "--" ends the options, and an option may stand before or
 // after the words.
 enum OptionId : int {
-    optDict = 256, optFull, optHelp, optVersion, optAnagram, optMin, optMax, optExact, optWith, optWithout, optSort,
-    optCommon, optWords
+    optDict = 256,
+    optFull,
+    optHelp,
+    optVersion,
+    optAnagram,
+    optMin,
+    optMax,
+    optExact,
+    optWith,
+    optWithout,
+    optSort,
+    optCommon,
+    optWords
 };
 const option kOptions[] = {
     {"dict", required_argument, nullptr, optDict},
@@ -325,7 +336,8 @@ Options parse(int argc, char **argv) {
             if (o.filter || o.least || o.most)
                 throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact "
                                  "(--min и --max вместе задают диапазон)"};
-            o.filter = id == optAnagram ? pelorin::WordFilter::Anagram : pelorin::WordFilter::AmountTo;
+            o.filter =
+                id == optAnagram ? pelorin::WordFilter::Anagram : pelorin::WordFilter::AmountTo;
             if (id == optExact)
                 o.n = parseNumber("--exact", value, 3, 15);
             break;
@@ -382,8 +394,8 @@ Options parse(int argc, char **argv) {
             throw UsageError{o.command == "add" ? "для add нужно хотя бы одно слово"
                                                 : "для import нужен хотя бы один файл со списком"};
     } else if (o.words.size() != 1) {
-        throw UsageError{o.command == "make"      ? "для make нужно ровно одно исходное слово"
-                         : o.command == "cross"   ? "для cross нужен ровно один шаблон"
+        throw UsageError{o.command == "make" ? "для make нужно ровно одно исходное слово"
+                         : o.command == "cross" ? "для cross нужен ровно один шаблон"
                          : o.command == "anagram" ? "для anagram нужно ровно одно исходное слово"
                                                   : "для synonyms нужно ровно одно слово"};
     }
@@ -567,7 +579,8 @@ pelorin::Commonness readCommonness() {
         return pelorin::Commonness::read(file);
     } catch (const pelorin::InOutError &e) {
         throw DictionaryError{"нет данных о том, насколько слова употребительны (" + file.string() +
-                              ": " + e.causeInWords() + "); --sort freq и --common без них не работают"};
+                              ": " + e.causeInWords() +
+                              "); --sort freq и --common без них не работают"};
     }
 }
 
@@ -722,9 +735,9 @@ int runCommand(const Options &o) {
     const std::string dictFile = chooseDictionary(o, o.command == "add");
     if (o.command == "make")
         return runSearch(o, dictFile, [&](const pelorin::cli::WordSink &sink) {
-            pelorin::FilterLengths lengths = pelorin::LengthsOfFilter(
-                o.filter.value_or(pelorin::WordFilter::AllWords), o.n,
-                static_cast<std::int32_t>(words[0].size()));
+            pelorin::FilterLengths lengths =
+                pelorin::LengthsOfFilter(o.filter.value_or(pelorin::WordFilter::AllWords), o.n,
+                                         static_cast<std::int32_t>(words[0].size()));
             if (o.least)
                 lengths.least = static_cast<std::size_t>(*o.least);
             if (o.most)

@@ -818,7 +818,9 @@ TEST(Cli, TheInstalledListsGiveTheWiderListAndHowCommonWordsAre) {
     namespace fs = std::filesystem;
     const auto [program, installed] = installedCopy(cp("кит\r\nкот\r\n"));
     writeFile((installed.parent_path() / "Words-full.txt").string(), cp("кат\r\nкит\r\nкот\r\n"));
-    auto run = [&](const std::vector<std::string> &args) { return runProgram(program.string(), args); };
+    auto run = [&](const std::vector<std::string> &args) {
+        return runProgram(program.string(), args);
+    };
     EXPECT_EQ(run({"cross", "--full", "к?т"}).out, "КАТ\nКИТ\nКОТ\n");
     const CliRun sorted = run({"cross", "--full", "--sort", "freq", "к?т"});
     EXPECT_EQ(sorted.status, 1) << "no commonness installed yet";
@@ -829,7 +831,8 @@ TEST(Cli, TheInstalledListsGiveTheWiderListAndHowCommonWordsAre) {
     EXPECT_EQ(run({"cross", "--full", "--common", "к?т"}).out, "КИТ\nКОТ\n");
     writeFile("Words.txt", cp("ток\r\nКОТ\r\nкто\r\n"));
     EXPECT_EQ(run({"make", "--sort", "freq", "--dict", "Words.txt", "кот"}).out, "КОТ\nТОК\nКТО\n");
-    EXPECT_EQ(run({"make", "--sort", "length", "--dict", "Words.txt", "кот"}).out, "ТОК\nКОТ\nКТО\n");
+    EXPECT_EQ(run({"make", "--sort", "length", "--dict", "Words.txt", "кот"}).out,
+              "ТОК\nКОТ\nКТО\n");
 
     const CliRun add = run({"add", "--full", "кет"});
     EXPECT_EQ(add.status, 1);
