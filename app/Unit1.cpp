@@ -22,6 +22,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
+#include "widgets/LockWaitSign.h"
 #include "widgets/MemoLines.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowPlacement.h"
@@ -103,6 +104,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     pelorin::addDesktopAids({ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton10,
                              ToolButton7, ToolButton9},
                             m_results);
+    m_lockWaitSign = std::make_unique<pelorin::LockWaitSign>(Status, 2);
 
     setFixedSize(457, menuHeight() + 393);
     move(196, 108);

@@ -10,6 +10,7 @@
 #include "wordmaking/ComposeWords.h"
 
 #include <QMainWindow>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ class CrosswordPanel;
 class GamePanel;
 class DictionaryMenu;
 class ListMenus;
+class LockWaitSign;
 class WordListModel;
 class WordMakingPanel;
 } // namespace pelorin
@@ -234,4 +236,7 @@ private:
     pelorin::WordMakingPanel *m_wordMaking = nullptr;
     pelorin::CrosswordPanel *m_crossword = nullptr;
     pelorin::GamePanel *m_gamePanel = nullptr;
+    // The wait cursor and "Словарь занят…" in status panel 2 while a write of the
+    // dictionary's files waits for another program's lock.
+    std::unique_ptr<pelorin::LockWaitSign> m_lockWaitSign;
 };

@@ -56,13 +56,6 @@ public:
                               Icon icon, Buttons buttons) = 0;
     // The save dialog: the file name and type chosen, or nothing when the user cancels.
     virtual std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) = 0;
-    // The same dialog, when only the chosen file name matters.
-    std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) {
-        std::optional<SaveChoice> choice = getSaveFile(parent, request);
-        if (!choice)
-            return std::nullopt;
-        return choice->fileName;
-    }
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
     // The open dialog for one existing file of the types of `filter` (Qt's form, "Текст
     // (*.txt)"); nothing when the user cancels.

@@ -1,8 +1,10 @@
 // The word game as a player drives it: starting on a source word, turns that are accepted or
 // refused, unknown words, the end of a game, giving up, the difficulty, leaving game mode, and
-// what a file that cannot be read or written does to a game.
+// what a file that cannot be read or written does to a game, and the wait for another
+// program's lock.
 #include "app/Unit1.h"
 #include "platform/Random.h"
+#include "platform/TextFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
@@ -10,12 +12,17 @@
 #include "widgets/Controls.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -500,6 +507,61 @@ private Q_SLOTS:
         verifyRunning(QStringLiteral("КОТ"));
         QCOMPARE(f.gamePanel().GameTxt->text(), QStringLiteral("от"));
         QVERIFY(!f.gamePanel().GameTxt->hasSelectedText());
+    }
+
+    // A word added while another program holds the dictionary's lock: the window shows the
+    // wait (the wait cursor, "Словарь занят…" in status panel 2) as soon as it starts, and
+    // both go when the lock comes free or the wait gives up, before the error is reported.
+    void waitingForTheLockIsShown_data() {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("the other writer ends in time") << true;
+        QTest::newRow("it keeps the lock past the limit") << false;
+    }
+    void waitingForTheLockIsShown() {
+        QFETCH(bool, released);
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        const QString layer = f.Status->panelText(2);
+        auto waitSign = [&f] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            return (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral("wait ")
+                                                                : QStringLiteral("arrow ")) +
+                   f.Status->panelText(2);
+        };
+        PaintProbe painted(f.Status, waitSign);
+        QStringList atBox;
+        m_fake->onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
+            atBox << waitSign();
+        };
+
+        const auto limit = textfile::WriteLock::waitLimit();
+        textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(released ? 10000 : 300));
+        auto other = std::make_unique<textfile::WriteLock>("Words.txt");
+        std::thread otherWriter;
+        if (released)
+            otherWriter = std::thread([&other] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                other.reset();
+            });
+        play(QStringLiteral("+от"));
+        if (otherWriter.joinable())
+            otherWriter.join();
+        other.reset();
+        textfile::WriteLock::setWaitLimit(limit);
+
+        QVERIFY2(painted.seen.contains(QStringLiteral("wait Словарь занят…")),
+                 qPrintable(painted.seen.join(QLatin1Char('|'))));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(f.Status->panelText(2), layer);
+        if (released) {
+            QCOMPARE(atBox, QStringList{QStringLiteral("arrow ") + layer}); // the question
+            verifyTurnState("2:2", "ОТ", "ОК");
+        } else {
+            QCOMPARE(atBox, QStringList(2, QStringLiteral("arrow ") + layer));
+            QVERIFY(m_fake->lastMessageBox()->text.contains(QStringLiteral("другая программа")));
+            verifyTurnState("0:0", "", "");
+        }
     }
 };
 
