@@ -12,7 +12,6 @@ namespace pelorin {
 Commonness Commonness::read(const std::filesystem::path &file) {
     Commonness c;
     const std::string bytes = textfile::readBytes(file);
-    std::vector<std::uint64_t> all;
     textfile::forEachLine(bytes, [&](std::string_view line) {
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos || tab == 0)
@@ -25,25 +24,13 @@ Commonness Commonness::read(const std::filesystem::path &file) {
         auto [it, added] = c.m_counts.emplace(charcase::toLower(line.substr(0, tab)), n);
         if (!added)
             it->second = std::max(it->second, n);
-        all.push_back(n);
     });
-    std::sort(all.begin(), all.end(), std::greater<>());
-    auto least = [&](std::size_t rank) {
-        return all.empty() ? 0 : all[std::min(rank, all.size()) - 1];
-    };
-    c.m_tier1 = least(1000);
-    c.m_tier2 = least(10000);
     return c;
 }
 
 std::uint64_t Commonness::count(std::string_view word) const {
     const auto it = m_counts.find(charcase::toLower(word));
     return it == m_counts.end() ? 0 : it->second;
-}
-
-int Commonness::tier(std::string_view word) const {
-    const std::uint64_t n = count(word);
-    return n == 0 ? 4 : n >= m_tier1 ? 1 : n >= m_tier2 ? 2 : 3;
 }
 
 void Commonness::orderCommonestFirst(const WordList &words,

@@ -13,8 +13,8 @@ namespace pelorin {
 
 // How common the words of the lists are: Commonness.txt beside the installed lists, one line
 // per word that the frequency list counts, "WORD<TAB>COUNT", code page 1251, CR LF. A word
-// without a line is rare. The counts order the words; what a user sees is at most a tier
-// (commonnessTier), never the count, which the corpus gives only roughly.
+// without a line is rare. The counts only order the words: a user never sees one, since the
+// corpus gives them only roughly.
 class Commonness {
 public:
     Commonness() = default;
@@ -23,13 +23,8 @@ public:
     // passed over.
     static Commonness read(const std::filesystem::path &file);
 
-    bool empty() const noexcept { return m_counts.empty(); }
     // The count of the word (any case), 0 for a rare one.
     std::uint64_t count(std::string_view word) const;
-
-    // The tiers shown: 1 among the thousand commonest, 2 among the next nine thousand, 3
-    // counted, 4 rare.
-    int tier(std::string_view word) const;
 
     // Reorders `slots` (slots of `words`) commonest first; words of one count, the rare ones
     // among them, keep their order.
@@ -37,7 +32,6 @@ public:
 
 private:
     std::unordered_map<std::string, std::uint64_t> m_counts; // lower-cased word -> count
-    std::uint64_t m_tier1 = 0, m_tier2 = 0;                  // the least counts of tiers 1 and 2
 };
 
 // The file beside a list: Commonness.txt in its folder.

@@ -19,8 +19,6 @@ TEST(Commonness, CountsOrderTheWordsAndRareOnesKeepTheirPlace) {
     EXPECT_EQ(c.count(cp("Пёс")), 12u);
     EXPECT_EQ(c.count(cp("пес")), 0u) << "Е and Ё are two spellings";
     EXPECT_EQ(c.count(cp("лес")), 0u);
-    EXPECT_EQ(c.tier(cp("дом")), 1);
-    EXPECT_EQ(c.tier(cp("ёж")), 4);
 
     WordList words(1);
     for (const char *w : {"ёж", "КОТ", "дом", "ад", "пёс"})
