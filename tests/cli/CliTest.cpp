@@ -818,9 +818,8 @@ TEST(Cli, TheInstalledListsGiveTheWiderListAndHowCommonWordsAre) {
     namespace fs = std::filesystem;
     const auto [program, installed] = installedCopy(cp("кит\r\nкот\r\n"));
     writeFile((installed.parent_path() / "Words-full.txt").string(), cp("кат\r\nкит\r\nкот\r\n"));
-    auto run = [&](const std::vector<std::string> &args) {
-        return runProgram(program.string(), args);
-    };
+    const std::string cliCopy = program.string();
+    auto run = [&](const std::vector<std::string> &args) { return runProgram(cliCopy, args); };
     EXPECT_EQ(run({"cross", "--full", "к?т"}).out, "КАТ\nКИТ\nКОТ\n");
     const CliRun sorted = run({"cross", "--full", "--sort", "freq", "к?т"});
     EXPECT_EQ(sorted.status, 1) << "no commonness installed yet";
