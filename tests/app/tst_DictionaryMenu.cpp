@@ -78,13 +78,15 @@ private Q_SLOTS:
         TForm1 &f = form();
         f.MnuGame->trigger();
         typeText(f.gamePanel().WordGame, QStringLiteral("икота\n"));
+        // Another writer changes the list: the turn reads it again, and it stays read-only.
+        writeFile("other.txt", cpLines({"икота", "кит", "тик"}));
         fake().clearRecords();
         typeText(f.gamePanel().GameTxt, QStringLiteral("кот\n")); // buildable, not in the list
         QVERIFY(fake().lastMessageBox());
         QVERIFY2(fake().lastMessageBox()->text.contains(QStringLiteral("только для чтения")),
                  qPrintable(fake().lastMessageBox()->text));
         QCOMPARE(f.gamePanel().GameWords->toPlainText(), QString());
-        QCOMPARE(readFile("other.txt"), cpLines({"икота", "кит"}));
+        QCOMPARE(readFile("other.txt"), cpLines({"икота", "кит", "тик"}));
         QCOMPARE(readFile("Words.txt"), cpLines({"кот", "ток"}));
         QCOMPARE(readFile("send.txt"), std::string());
     }
