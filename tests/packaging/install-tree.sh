@@ -131,7 +131,7 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
       _pelorin_cli pelorin-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" &&
       printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "$@"
   }
-  expect_eq "completion of the command" "$(complete_words pelorin-cli '')" "--help --version add anagram cross import make synonyms "
+  expect_eq "completion of the command" "$(complete_words pelorin-cli '')" "--help --version add anagram cross history import make synonyms "
   expect_eq "completion of make's options" "$(complete_words pelorin-cli make --)" "--anagram --common --dict --exact --full --help --max --min --sort "
   expect_eq "completion of cross's options" "$(complete_words pelorin-cli cross --)" "--common --dict --full --help --max --min --sort --with --without "
   expect_eq "completion of --exact" "$(complete_words pelorin-cli make --exact 1)" "10 11 12 13 14 15 "
