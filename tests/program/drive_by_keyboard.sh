@@ -82,8 +82,8 @@ helper_pids+=($!)
 
 step "the main window: Tab through word making"
 hears 'text|Исходное слово'
-tab_through 'radio button|Все возможные слова' 'spin button|Число букв' 'list|Готовые слова' \
-  'text|Исходное слово'
+tab_through 'radio button|Все возможные слова' 'spin button|Число букв' \
+  'spin button|Не более стольких букв' 'list|Готовые слова' 'text|Исходное слово'
 until_true "the groups named after their captions" shows panel 'Что искать' showing
 until_true "the player's pane out of sight is not shown" shows panel 'Игра' hidden
 [ "$(reader names 'status bar')" = 'Слов найдено: 0 РУС' ] ||
@@ -100,7 +100,7 @@ until_true "found.txt written" lines_are 'КОЛ ЛАК ПОЛ ПОЛК ПОЛК
 step "crossword: Ctrl+C, Tab through; each embossed caption heard once"
 keys ctrl+c
 hears 'text|Буквы для кроссворда'
-tab_through 'list|Готовые слова' 'text|Буквы для кроссворда'
+tab_through 'text|Буквы +есть -нет' 'list|Готовые слова' 'text|Буквы для кроссворда'
 [ "$(reader names label | grep -c 'Предварительный просмотр:')" = 1 ] ||
   fail "«Предварительный просмотр:» is heard other than once: $(reader names label | tr '\n' '|')"
 
