@@ -330,7 +330,7 @@ void EditorDocument::save() {
     try {
         change.emplace(store);
     } catch (const InOutError &e) {
-        if (e.code() == InOutError::kLockViolation)
+        if (e.code() == InOutError::kLockViolation || e.aboutACutShortChange())
             throw;
         // A folder where the lock file cannot be made cannot take the new file either.
         throw InOutError::cannotCreate(wordsName, e.cause());

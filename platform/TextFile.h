@@ -163,10 +163,13 @@ private:
 
 // --- For tests: a fault put into the steps of a replacement. ---
 namespace faults {
-enum class Step { Write, Fsync, Rename, SyncFolder, Link, Unlink };
-// Called before each such step of replaceBytes and WriteLock::replaceTogether with the file
-// the step is about (a temporary, a folder, the record); a non-zero result fails the step
-// with that errno. A hook may also end the process there, as a kill would. nullptr: none.
+// Create: mkstemp of a temporary; Mode: its fchmod; Lock: the flock of a lock file; Open:
+// the open of a file for reading (every reader's).
+enum class Step { Write, Fsync, Rename, SyncFolder, Link, Unlink, Create, Mode, Lock, Open };
+// Called before each such step of the readers, replaceBytes, WriteLock and its
+// replaceTogether and undo, with the file the step is about (a temporary, a folder, the
+// record, the lock file, the file read); a non-zero result fails the step with that errno.
+// A hook may also end the process there, as a kill would. nullptr: none.
 using Hook = int (*)(Step step, const std::filesystem::path &file);
 void setHook(Hook hook);
 } // namespace faults
