@@ -189,17 +189,19 @@ mode_t newFileMode() {
 
 namespace {
 
-int writeAll(int fd, std::string_view bytes, const fs::path &file) {
+int writeAll(int fd, const std::vector<std::string_view> &parts, const fs::path &file) {
     if (const int err = injected(faults::Step::Write, file))
         return err;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
+    for (std::string_view bytes : parts) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return 0;
 }
@@ -228,6 +230,11 @@ int setMode(int fd, const struct stat *replaced, const fs::path &file) {
 
 int writeTemporary(const fs::path &target, std::string_view bytes, const struct stat *replaced,
                    std::string &path, struct stat &made) {
+    return writeTemporary(target, std::vector<std::string_view>{bytes}, replaced, path, made);
+}
+
+int writeTemporary(const fs::path &target, const std::vector<std::string_view> &parts,
+                   const struct stat *replaced, std::string &path, struct stat &made) {
     path = (folderOf(target) / (temporaryPrefix(target) + "XXXXXX")).string();
     if (const int err = injected(faults::Step::Create, path))
         return err;
@@ -237,7 +244,7 @@ int writeTemporary(const fs::path &target, std::string_view bytes, const struct 
     // Held until the temporary is closed: a temporary that nobody holds so is a killed
     // writer's (removeAbandonedTemporaries).
     ::flock(fd, LOCK_EX | LOCK_NB);
-    int err = writeAll(fd, bytes, path);
+    int err = writeAll(fd, parts, path);
     if (!err && !(err = injected(faults::Step::Fsync, path)) && ::fsync(fd) != 0)
         err = errno;
     if (!err)

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 // The steps that the file layer's writers are made of (platform/TextFile.cpp,
 // platform/WriteLock.cpp). Each returns 0 or an errno value; each step that can fail on a
@@ -54,6 +55,9 @@ mode_t newFileMode();
 // (or that of a new file); `path` receives its name and `made` its status. On failure
 // nothing is left behind.
 int writeTemporary(const std::filesystem::path &target, std::string_view bytes,
+                   const struct stat *replaced, std::string &path, struct stat &made);
+// The same with the bytes given in parts, written one after the other.
+int writeTemporary(const std::filesystem::path &target, const std::vector<std::string_view> &parts,
                    const struct stat *replaced, std::string &path, struct stat &made);
 
 // Removes the temporaries ".<target>.XXXXXX" that killed writers left beside `target`,

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unicode/unistr.h>
 #include <unistd.h>
@@ -153,6 +154,47 @@ std::size_t ReadableFile::read(char *into, std::size_t room) {
             throw InOutError::fromErrno(EFBIG, m_name);
         return static_cast<std::size_t>(got);
     }
+}
+
+MappedFile::MappedFile(const fs::path &name) {
+    int err = 0;
+    std::uint64_t size = 0;
+    const int fd = openRegular(name, err, size);
+    if (fd < 0)
+        throw InOutError::fromErrno(err, name);
+    if (size > 0) {
+        void *p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ,
+                         MAP_SHARED | MAP_POPULATE, fd, 0);
+        err = p == MAP_FAILED ? errno : 0;
+        if (!err) {
+            m_data = static_cast<const char *>(p);
+            m_size = static_cast<std::size_t>(size);
+        }
+    }
+    ::close(fd);
+    if (err)
+        throw InOutError::fromErrno(err, name);
+}
+
+MappedFile::~MappedFile() {
+    if (m_data)
+        ::munmap(const_cast<char *>(m_data), m_size);
+}
+
+std::size_t ReadableFile::readAt(std::uint64_t offset, char *into, std::size_t room) const {
+    std::size_t got = 0;
+    while (got < room) {
+        const ssize_t n = ::pread(m_fd, into + got, room - got, static_cast<off_t>(offset + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InOutError::fromErrno(errno, m_name);
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 std::string readBytes(const fs::path &name) {

@@ -525,7 +525,9 @@ std::vector<StagedFile> stageFiles(std::initializer_list<WriteLock::Replacement>
         }
     }
     for (StagedFile &s : staged) {
-        int err = detail::writeTemporary(s.target, s.file->bytes, s.existed ? &s.old : nullptr,
+        const std::vector<std::string_view> parts =
+            s.file->parts.empty() ? std::vector<std::string_view>{s.file->bytes} : s.file->parts;
+        int err = detail::writeTemporary(s.target, parts, s.existed ? &s.old : nullptr,
                                          s.temporary, s.made);
         if (!err && s.existed)
             err = keepOldFile(s.target, s.old, s.backup);
@@ -560,22 +562,28 @@ Journal journalOf(const std::vector<StagedFile> &staged, const fs::path &folder)
     return journal;
 }
 
-// Makes the staged files durable, then writes and flushes the record of the change into
-// `folder`, readable by whoever may read the first file (it has that file's mode), so that
-// every reader and writer of the files can follow it. Returns 0, or the errno of the step
-// that failed, with no record left behind.
+// The folders of the staged files, each once.
+std::vector<fs::path> foldersOf(const std::vector<StagedFile> &staged) {
+    std::vector<fs::path> folders;
+    for (const StagedFile &s : staged)
+        if (std::find(folders.begin(), folders.end(), folderOf(s.target)) == folders.end())
+            folders.push_back(folderOf(s.target));
+    return folders;
+}
+
+// Writes and flushes the record of the change into `folder`, readable by whoever may read
+// the first file (it has that file's mode), so that every reader and writer of the files can
+// follow it. The staged files need not be durable before it: a record whose temporaries or
+// kept files a power loss took names no file in place, and undoes nothing, since no file is
+// renamed before the record is. Returns 0, or the errno of the step that failed, with no
+// record left behind.
 int writeRecord(const std::vector<StagedFile> &staged, const Journal &journal,
                 const fs::path &folder) {
-    int err = 0;
-    for (const StagedFile &s : staged)
-        if (!err)
-            err = detail::syncFolder(folderOf(s.target));
     const fs::path path = inFolder(folder, kJournalName);
     std::string recordTemporary;
     struct stat made {};
     const struct stat *mode = staged.front().existed ? &staged.front().old : nullptr;
-    if (!err)
-        err = detail::writeTemporary(path, journalText(journal), mode, recordTemporary, made);
+    int err = detail::writeTemporary(path, journalText(journal), mode, recordTemporary, made);
     if (!err && (err = renameStep(recordTemporary, path)))
         ::unlink(recordTemporary.c_str());
     if (!err && (err = detail::syncFolder(folder)))
@@ -596,9 +604,11 @@ void placeStaged(const std::vector<StagedFile> &staged, const Journal &journal,
     for (const StagedFile &s : staged)
         if (const int err = renameStep(s.temporary, s.target))
             rollBack(err, s.file->name);
-    for (const StagedFile &s : staged)
-        if (const int err = detail::syncFolder(folderOf(s.target)))
-            rollBack(err, s.file->name);
+    for (const fs::path &dir : foldersOf(staged))
+        if (const int err = detail::syncFolder(dir))
+            rollBack(err, std::find_if(staged.begin(), staged.end(), [&](const StagedFile &s) {
+                              return folderOf(s.target) == dir;
+                          })->file->name);
     if (const int err = unlinkStep(inFolder(folder, kJournalName)))
         rollBack(err, inFolder(folder, kJournalName));
     // The change is made. A failure to make the record's removal durable cannot be mended
