@@ -307,7 +307,6 @@ AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
     for (const std::string &w : words)
         if (textfile::holdsControlCharacter(w))
             throw InOutError::notAWord();
-    const WordsToAdd w = prepare(words);
     constexpr std::size_t kFewWords = 8;
     auto throughTheList = [&] {
         Dictionary dict;
@@ -316,8 +315,16 @@ AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
         ReadDictionary(dict);
         return AddWordsToDictionary(dict, words);
     };
-    if (w.unique.size() > kFewWords)
+    if (words.size() > kFewWords)
         return throughTheList();
+    // The words' comparisons are made (the collator's tables built, at the first use) while
+    // the lock is taken and the file is read.
+    auto building = std::async(std::launch::async, [&] {
+        std::pair<WordsToAdd, std::vector<locale::CompareToWord>> made{prepare(words), {}};
+        for (const std::size_t i : made.first.unique)
+            made.second.emplace_back(made.first.upper[i]);
+        return made;
+    });
 
     std::optional<DictionaryStore::Change> change;
     const DictionaryStore store(wordsFile, sendFile);
@@ -336,12 +343,6 @@ AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
     // whether an entry compares equal. The blocks of whole lines are walked by several
     // threads at once, each block for every word; the first block with a greater entry
     // gives the place. Every line must end with CR LF, as the rewrite would end it.
-    auto building = std::async(std::launch::async, [&] {
-        std::vector<locale::CompareToWord> compares;
-        for (const std::size_t i : w.unique)
-            compares.emplace_back(w.upper[i]);
-        return compares;
-    });
     struct Block {
         std::size_t offset, size;
         std::vector<std::size_t> greater; // per word of w.unique: in the block, or npos
@@ -360,7 +361,7 @@ AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
             lastEnded = block.ends_with("\r\n");
         }
     }
-    const std::vector<locale::CompareToWord> compares = building.get();
+    const auto [w, compares] = building.get();
     if (!blocks.empty()) {
         const textfile::ReadableFile file(wordsFile);
         std::atomic<std::size_t> next{0};
@@ -402,7 +403,7 @@ AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
             }
         };
         const std::size_t threads =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
         std::vector<std::thread> helpers;
         for (std::size_t t = 1; t < std::min(threads, blocks.size()); ++t)
             helpers.emplace_back(walk);
