@@ -1,20 +1,18 @@
 #pragma once
 
-class QWidget;
-class TForm1;
+#include <initializer_list>
+
+class QToolButton;
 
 namespace pelorin {
 
-// What the main window offers beyond its design on a desktop of today: names for a screen
-// reader on every control that takes the focus or acts (the tool buttons after their hints,
-// the lists and fields after their labels), a focus frame on an empty word list that has
-// the focus, and the state of the Russian keyboard layer in status panel 2 ("РУС" while it
-// is on, "LAT" while it is off), changed at once on each switch.
-void addDesktopAids(TForm1 &form);
+struct ResultPane;
 
-// Where the user types in the mode shown: the player's word field during a game, else the
-// game's source word in game mode, the pattern in crossword mode, the source word in word
-// making.
-QWidget *typingField(const TForm1 &form);
+// What the main window offers beyond its design on a desktop of today: names for a screen
+// reader on the tool buttons (after their hints) and on the result pane's two lists, a
+// focus frame on an empty word list that has the focus, and the state of the Russian
+// keyboard layer in status panel 2 ("РУС" while it is on, "LAT" while it is off), changed at
+// once on each switch. The panels name their own controls.
+void addDesktopAids(std::initializer_list<QToolButton *> toolButtons, const ResultPane &results);
 
 } // namespace pelorin

@@ -1,12 +1,11 @@
 #include "app/ListMenus.h"
 
-#include "app/DesktopAids.h"
-#include "app/Unit1.h"
 #include "dictionary/qt/WordListModel.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/ListSettings.h"
+#include "widgets/MemoLines.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -30,20 +29,6 @@ QWidget *viewportOf(const QWidget *list) {
     return nullptr;
 }
 
-// The lines of a memo as its save writes them: an empty memo has none, and a line break at
-// the very end adds no empty line.
-QStringList memoLines(const QPlainTextEdit &memo, QTextBlock first, const QTextBlock &last) {
-    QStringList lines;
-    for (QTextBlock b = first; b.isValid(); b = b.next()) {
-        lines << b.text();
-        if (b == last)
-            break;
-    }
-    if (!lines.isEmpty() && lines.back().isEmpty() && last == memo.document()->lastBlock())
-        lines.removeLast();
-    return lines;
-}
-
 bool isMenuKey(const QKeyEvent &key) {
     const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
     return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
@@ -52,11 +37,12 @@ bool isMenuKey(const QKeyEvent &key) {
 
 } // namespace
 
-ListMenus::ListMenus(TForm1 &form) : QObject(&form), m_form(form) {
+ListMenus::ListMenus(const Views &views, std::function<QWidget *()> typingField, QObject *parent)
+    : QObject(parent), m_views(views), m_typingField(std::move(typingField)) {
     setObjectName(QStringLiteral("WordListMenus"));
-    ListWordMenu = build(form.ListWord, "ListWordMenu");
-    WordContainerMenu = build(form.WordContainer, "WordContainerMenu");
-    GameWordsMenu = build(form.GameWords, "GameWordsMenu");
+    ListWordMenu = build(m_views.list, "ListWordMenu");
+    WordContainerMenu = build(m_views.computerWords, "WordContainerMenu");
+    GameWordsMenu = build(m_views.playerWords, "GameWordsMenu");
 
     QMenu *menu = ListWordMenu.menu;
     menu->addSeparator()->setObjectName(QStringLiteral("N7"));
@@ -95,7 +81,7 @@ ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
     // go where the user types again.
     connect(m.menu, &QMenu::aboutToHide, this, [this] {
         QMetaObject::invokeMethod(
-            this, [this] { typingField(m_form)->setFocus(Qt::PopupFocusReason); },
+            this, [this] { m_typingField()->setFocus(Qt::PopupFocusReason); },
             Qt::QueuedConnection);
     });
 
@@ -116,43 +102,42 @@ const ListMenus::Menu *ListMenus::menuOf(const QObject *watched) const {
 
 void ListMenus::readOrder() {
     const ListOrder order = ReadListOrder(settingsFilePath());
-    m_form.ListWordItems->setOrder(order);
+    m_views.items->setOrder(order);
     (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
 }
 
 void ListMenus::chooseOrder(ListOrder order) {
     (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
-    if (order == m_form.ListWordItems->order())
+    if (order == m_views.items->order())
         return;
-    m_form.ListWordItems->setOrder(order);
+    m_views.items->setOrder(order);
     WriteListOrder(settingsFilePath(), order);
 }
 
 QStringList ListMenus::allWords(const QWidget *list) const {
     QStringList words;
-    if (list == m_form.ListWord) {
-        const WordListModel &items = *m_form.ListWordItems;
+    if (list == m_views.list) {
+        const WordListModel &items = *m_views.items;
         words.reserve(items.count());
         for (int row = 0; row < items.count(); ++row)
             words << toQString(items.word(row));
     } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list)) {
-        if (!memo->document()->isEmpty())
-            words = memoLines(*memo, memo->document()->firstBlock(), memo->document()->lastBlock());
+        words = memoLines(*memo);
     }
     return words;
 }
 
 QStringList ListMenus::selectedWords(const QWidget *list) const {
     QStringList words;
-    if (list == m_form.ListWord) {
-        const QModelIndexList selected = m_form.ListWord->selectionModel()->selectedRows();
+    if (list == m_views.list) {
+        const QModelIndexList selected = m_views.list->selectionModel()->selectedRows();
         std::vector<int> rows;
         rows.reserve(static_cast<std::size_t>(selected.size()));
         for (const QModelIndex &index : selected)
             rows.push_back(index.row());
         std::sort(rows.begin(), rows.end());
         for (const int row : rows)
-            words << toQString(m_form.ListWordItems->word(row));
+            words << toQString(m_views.items->word(row));
     } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list)) {
         const QTextCursor cursor = memo->textCursor();
         if (!cursor.hasSelection())
@@ -175,9 +160,9 @@ void ListMenus::copy(const QStringList &words) {
 }
 
 void ListMenus::popup(const Menu &m, const QPoint &globalPos) {
-    if (m.list == m_form.ListWord) {
-        m.MnuCopy->setEnabled(m_form.ListWord->selectionModel()->hasSelection());
-        m.MnuCopyAll->setEnabled(m_form.ListWordItems->count() > 0);
+    if (m.list == m_views.list) {
+        m.MnuCopy->setEnabled(m_views.list->selectionModel()->hasSelection());
+        m.MnuCopyAll->setEnabled(m_views.items->count() > 0);
     } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(m.list)) {
         m.MnuCopy->setEnabled(memo->textCursor().hasSelection());
         m.MnuCopyAll->setEnabled(!memo->document()->isEmpty());
@@ -190,8 +175,8 @@ QPoint ListMenus::keyboardPosition(const QWidget *list) const {
     if (!viewport)
         return list->mapToGlobal(QPoint(0, 0));
     QRect at;
-    if (list == m_form.ListWord)
-        at = m_form.ListWord->visualRect(m_form.ListWord->currentIndex());
+    if (list == m_views.list)
+        at = m_views.list->visualRect(m_views.list->currentIndex());
     else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list))
         at = memo->cursorRect();
     const QRect area = viewport->rect();

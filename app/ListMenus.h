@@ -4,15 +4,19 @@
 
 #include <QObject>
 #include <QStringList>
+#include <functional>
 
 class QAction;
 class QActionGroup;
+class QListView;
 class QMenu;
+class QPlainTextEdit;
 class QPoint;
 class QWidget;
-class TForm1;
 
 namespace pelorin {
+
+class WordListModel;
 
 // The context menus of the main window's three word lists: the result list ListWord, the
 // computer's words WordContainer and the player's words GameWords. A right click, Shift+F10
@@ -30,7 +34,16 @@ namespace pelorin {
 class ListMenus : public QObject {
     Q_OBJECT
 public:
-    explicit ListMenus(TForm1 &form);
+    // The lists the menus serve; they belong to the main window and outlive the menus.
+    struct Views {
+        QListView *list = nullptr;               // ListWord
+        WordListModel *items = nullptr;          // its words
+        QPlainTextEdit *computerWords = nullptr; // WordContainer
+        QPlainTextEdit *playerWords = nullptr;   // GameWords
+    };
+    // Once a menu has closed, the focus goes to the field `typingField` names then, where the
+    // user types in the mode shown.
+    ListMenus(const Views &views, std::function<QWidget *()> typingField, QObject *parent);
 
     // The menus and their items; each menu is a child of its list, named after it
     // ("ListWordMenu", "WordContainerMenu", "GameWordsMenu").
@@ -71,7 +84,8 @@ private:
     const Menu *menuOf(const QObject *watched) const;
     void copy(const QStringList &words);
 
-    TForm1 &m_form;
+    Views m_views;
+    std::function<QWidget *()> m_typingField;
     QActionGroup *m_orderGroup = nullptr;
 };
 

@@ -7,10 +7,13 @@
 #include "app/Unit1.h"
 #include "app/Unit2.h" // the about box
 #include "app/Unit4.h"
+#include "crossword/qt/CrosswordPanel.h"
 #include "dictionary/qt/WordListModel.h"
 #include "editor/qt/dic.h"
+#include "game/qt/GamePanel.h"
 #include "settings/qt/Unit5.h" // the options dialog
 #include "widgets/Controls.h"
+#include "wordmaking/qt/WordMakingPanel.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -91,7 +94,8 @@ void shootWordMaking(TForm1 &form) {
     settle(500);
     shoot(form, QStringLiteral("main-1-start"));
 
-    typeAndPress(form.TxtRes, QStringLiteral("персона"), form.BeginSearch);
+    typeAndPress(form.wordMakingPanel().TxtRes, QStringLiteral("персона"),
+                 form.wordMakingPanel().BeginSearch);
     shoot(form, QStringLiteral("main-2-wordmaking-results"));
     if (form.ListWordItems->count() > 2) {
         const QModelIndex third = form.ListWordItems->index(2);
@@ -113,10 +117,11 @@ void shootWordMaking(TForm1 &form) {
 void shootCrossword(TForm1 &form) {
     form.MnuCrs->trigger();
     settle(100);
-    form.CrsWrd->setText(QStringLiteral("к*со"));
+    form.crosswordPanel().CrsWrd->setText(QStringLiteral("к*со"));
     settle(300);
     shoot(form, QStringLiteral("main-3-crossword"));
-    typeAndPress(form.CrsWrd, QStringLiteral("к?т*"), form.BtnCross);
+    typeAndPress(form.crosswordPanel().CrsWrd, QStringLiteral("к?т*"),
+                 form.crosswordPanel().BtnCross);
     shoot(form, QStringLiteral("main-crossword-results"));
 }
 
@@ -126,10 +131,10 @@ void shootGame(TForm1 &form) {
     form.MnuGame->trigger();
     settle(300);
     shoot(form, QStringLiteral("main-4-game"));
-    form.RadioDif->setItemIndex(0);
-    typeAndPress(form.WordGame, QStringLiteral("ПЕРСОНА"), form.BitBtn1);
+    form.gamePanel().RadioDif->setItemIndex(0);
+    typeAndPress(form.gamePanel().WordGame, QStringLiteral("ПЕРСОНА"), form.gamePanel().BitBtn1);
     for (const char *word : {"перо", "спор", "роса"})
-        typeAndPress(form.GameTxt, QString::fromUtf8(word), form.GameBtn);
+        typeAndPress(form.gamePanel().GameTxt, QString::fromUtf8(word), form.gamePanel().GameBtn);
     shoot(form, QStringLiteral("main-game-running"));
 
     form.MnuMake->trigger();

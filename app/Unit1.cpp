@@ -19,6 +19,8 @@
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
+#include "widgets/LockWaitSign.h"
+#include "widgets/MemoLines.h"
 #include "widgets/Pictures.h"
 #include "widgets/WindowPlacement.h"
 #include "wordmaking/qt/WordMakingPanel.h"
@@ -35,9 +37,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QShowEvent>
-#include <QTextBlock>
 #include <QToolButton>
 #include <algorithm>
 
@@ -92,26 +92,22 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     m_results = {ListWord, ListWordItems, WordContainer, ProgressBar, Status};
     client->band = CoolBar1;
     client->status = Status;
-    WordListMenus = new pelorin::ListMenus(*this);
-    pelorin::addDesktopAids(*this);
+    WordListMenus = new pelorin::ListMenus(
+        {ListWord, ListWordItems, WordContainer, m_gamePanel->GameWords},
+        [this] { return typingField(); }, this);
+    pelorin::addDesktopAids({ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton10,
+                             ToolButton7, ToolButton9},
+                            m_results);
+    m_lockWaitSign = std::make_unique<pelorin::LockWaitSign>(Status, 2);
 
     setFixedSize(457, menuHeight() + 393);
     move(196, 108);
 
-    setDefaultButton(BeginSearch, true);
-
-    auto &layout = pelorin::KeyboardLayout::instance();
-    for (QWidget *field : {static_cast<QWidget *>(TxtRes), static_cast<QWidget *>(WordGame),
-                           static_cast<QWidget *>(GameTxt)})
-        layout.registerField(field);
-    // The pattern's "?" comes from the key that gives "?" on the system's layout (Shift+7,
-    // where the Russian layout has it, gives it too).
-    layout.registerField(CrsWrd, QStringLiteral("?"));
-
     connectHandlers();
     qApp->installEventFilter(this);
 
-    TxtRes->setFocus();
+    // The window starts in word making, the panel shown; FormCreate disables its command.
+    m_wordMaking->enter();
     pelorin::guarded([this] { FormCreate(); });
 }
 
@@ -165,54 +161,11 @@ void TForm1::connectHandlers() {
 // The panels between the result pane and the status bar, in the window's order of controls.
 void TForm1::buildPanels(QWidget *client) {
     m_wordMaking = new pelorin::WordMakingPanel(client, Dict, Found, Letters, m_results);
-    SourseWord = m_wordMaking->SourseWord;
-    TxtRes = m_wordMaking->TxtRes;
-    LblWait = m_wordMaking->LblWait;
-    Bevel1 = m_wordMaking->Bevel1;
-    BeginSearch = m_wordMaking->BeginSearch;
-    WhatToFind = m_wordMaking->WhatToFind;
-    RarioAllWords = m_wordMaking->RarioAllWords;
-    RadioAnagramm = m_wordMaking->RadioAnagramm;
-    Bevel3 = m_wordMaking->Bevel3;
-    RadioNotLess = m_wordMaking->RadioNotLess;
-    RadioNotMore = m_wordMaking->RadioNotMore;
-    RadioAmountTo = m_wordMaking->RadioAmountTo;
-    Bevel2 = m_wordMaking->Bevel2;
-    Counter = m_wordMaking->Counter;
-    Label1 = m_wordMaking->Label1;
-
     // The matcher the search asks: owned by the window, with its default properties.
     WildMatch = new TWildMatch(this);
     WildMatch->setObjectName(QStringLiteral("WildMatch"));
     m_crossword = new pelorin::CrosswordPanel(client, Dict, *WildMatch, Letters, m_results);
-    CrsFrm = m_crossword->CrsFrm;
-    Panel1 = m_crossword->Panel1;
-    Label2 = m_crossword->Label2;
-    Label8 = m_crossword->Label8;
-    cross = m_crossword->cross;
-    Label3 = m_crossword->Label3;
-    Label9 = m_crossword->Label9;
-    CrsWrd = m_crossword->CrsWrd;
-    Label4 = m_crossword->Label4;
-    Lblnum = m_crossword->Lblnum;
-    Bevel5 = m_crossword->Bevel5;
-    BtnCross = m_crossword->BtnCross;
-    Label10 = m_crossword->Label10;
-
     m_gamePanel = new pelorin::GamePanel(client, Game, Letters, m_results);
-    GameStatus = m_gamePanel->GameStatus;
-    Label5 = m_gamePanel->Label5;
-    WordGame = m_gamePanel->WordGame;
-    RadioDif = m_gamePanel->RadioDif;
-    BitBtn1 = m_gamePanel->BitBtn1;
-    GiveUpBtn = m_gamePanel->GiveUpBtn;
-    Label6 = m_gamePanel->Label6;
-    Label7 = m_gamePanel->Label7;
-    LblScore = m_gamePanel->LblScore;
-    GameGroup = m_gamePanel->GameGroup;
-    GameTxt = m_gamePanel->GameTxt;
-    GameWords = m_gamePanel->GameWords;
-    GameBtn = m_gamePanel->GameBtn;
 }
 
 void TForm1::BeginSearchClick() {
@@ -291,7 +244,12 @@ void TForm1::ApplyStartupSettings() {
 }
 
 pelorin::WordBoxes TForm1::wordBoxes() const {
-    return {ListWord, WordContainer, TxtRes, WordGame, GameTxt, GameWords};
+    return {ListWord,
+            WordContainer,
+            m_wordMaking->TxtRes,
+            m_gamePanel->WordGame,
+            m_gamePanel->GameTxt,
+            m_gamePanel->GameWords};
 }
 
 void TForm1::ReadLetterSettings() {
@@ -310,18 +268,22 @@ void TForm1::mirrorModeButtons() {
     ToolButton3->setEnabled(MnuMake->isEnabled());
 }
 
-void TForm1::setDefaultButton(QPushButton *button, bool on) {
-    button->setDefault(on);
-}
-
 bool TForm1::isDefaultButton(const QPushButton *button) const {
     return button && button->isDefault();
 }
 
-// The first steps of the two list modes, up to their panels: the game's items off while the
-// window narrows, the result list in place of the computer's words, the mode items with
-// `mode` off, the save hint, and `defaultButton` as the default button.
-void TForm1::enterListMode(const QAction *mode, const QPushButton *defaultButton) {
+QWidget *TForm1::typingField() const {
+    if (!m_gamePanel->GameStatus->isHidden())
+        return m_gamePanel->typingField();
+    if (!m_crossword->CrsFrm->isHidden())
+        return m_crossword->typingField();
+    return m_wordMaking->typingField();
+}
+
+// The window's first steps of the two list modes: the game's item off while the window
+// narrows, the result list emptied and shown in place of the computer's words, the mode
+// items with `mode` off, and the save hint.
+void TForm1::enterListMode(const QAction *mode) {
     MnuGame->setEnabled(false);
     m_results.clear();
     SwitchGameLayout(QStringLiteral("decrice"));
@@ -332,39 +294,29 @@ void TForm1::enterListMode(const QAction *mode, const QPushButton *defaultButton
     MnuCrs->setEnabled(mode != MnuCrs);
     mirrorModeButtons();
     ToolButton5->setToolTip(QStringLiteral("Сохранить готовые слова"));
-    setDefaultButton(GameBtn, false);
-    setDefaultButton(BeginSearch, defaultButton == BeginSearch);
-    setDefaultButton(BtnCross, defaultButton == BtnCross);
 }
 
+// After the window's steps the panel entered goes first, so that the focus moves to it
+// before the panel that had it hides; the panels' steps touch only their own controls.
 void TForm1::MnuMakeClick() {
-    enterListMode(MnuMake, BeginSearch);
-    TxtRes->clear();
+    enterListMode(MnuMake);
     WordContainer->clear();
-    SourseWord->show();
-    CrsFrm->hide();
-    GameStatus->hide();
-    TxtRes->setFocus();
-    GameWords->clear();
-    GameTxt->clear();
+    m_wordMaking->enter();
+    m_crossword->leave();
+    m_gamePanel->leave();
 }
 
 void TForm1::MnuCrsClick() {
-    enterListMode(MnuCrs, BtnCross);
-    CrsWrd->clear(); // the pattern-change handling follows through textChanged
-    cross->clearPanels();
+    enterListMode(MnuCrs);
     WordContainer->clear();
-    CrsFrm->show();
-    SourseWord->hide();
-    GameStatus->hide();
-    CrsWrd->setFocus();
-    GameWords->clear();
-    GameTxt->clear();
+    m_crossword->enter();
+    m_wordMaking->leave();
+    m_gamePanel->leave();
 }
 
 void TForm1::MnuGameClick() {
     WordContainer->clear();
-    GameGroup->setEnabled(false);
+    m_gamePanel->enterBeforeWidening();
     m_results.clear();
     SwitchGameLayout(QStringLiteral("Increse"));
     WordContainer->show();
@@ -374,17 +326,10 @@ void TForm1::MnuGameClick() {
     MnuMake->setEnabled(true);
     mirrorModeButtons();
     ToolButton5->setToolTip(QStringLiteral("Сохранить слова компьютера"));
-    CrsFrm->hide();
-    SourseWord->hide();
-    GameStatus->show();
+    m_crossword->leave();
+    m_wordMaking->leave();
     WordContainer->clear();
-    setDefaultButton(GameBtn, true);
-    setDefaultButton(BeginSearch, false);
-    setDefaultButton(BtnCross, false);
-    WordGame->setFocus();
-    setDefaultButton(BitBtn1, true);
-    BitBtn1->setEnabled(true);
-    LblScore->setText(QStringLiteral("0:0"));
+    m_gamePanel->enter();
 }
 
 int TForm1::frameAllowance() const {
@@ -411,7 +356,7 @@ void TForm1::SwitchGameLayout(const QString &direction) {
         } while (!(w > 653));
         ReadyWordsFrame->setTitle(QStringLiteral("Слова компьютера"));
         ToolButton10->setEnabled(true);
-        Game.resetScores();
+        m_gamePanel->widened();
     } else {
         // The narrow window's client width is 457 under any frame: the 5-pixel steps stop
         // there, and a frame thinner than the classic one (the steps then end above it)
@@ -425,28 +370,12 @@ void TForm1::SwitchGameLayout(const QString &direction) {
         }
         ReadyWordsFrame->setTitle(QStringLiteral("Готовые слова"));
         ToolButton10->setEnabled(false);
-        GiveUpBtn->setEnabled(false);
+        m_gamePanel->narrowed();
         Status->setPanelText(1, QStringLiteral("0"));
     }
 }
 
 // --- saving ---
-
-std::vector<std::string> TForm1::memoLines(const QPlainTextEdit *memo) const {
-    // The lines of a memo as a list of lines: an empty memo has none, and a line break at
-    // the very end adds no empty line.
-    std::vector<std::string> lines;
-    const QString text = memo->toPlainText();
-    if (text.isEmpty())
-        return lines;
-    QStringList parts = text.split(QLatin1Char('\n'));
-    if (parts.back().isEmpty())
-        parts.removeLast();
-    lines.reserve(static_cast<std::size_t>(parts.size()));
-    for (const QString &line : parts)
-        lines.push_back(pelorin::toCp1251Lossless(line));
-    return lines;
-}
 
 void TForm1::saveLines(const std::vector<std::string> &lines, int filterIndex) {
     const std::string path = QFile::encodeName(SVD.initialName).toStdString();
@@ -456,13 +385,22 @@ void TForm1::saveLines(const std::vector<std::string> &lines, int filterIndex) {
         pelorin::textfile::writeList(std::filesystem::path(path), lines);
 }
 
+void TForm1::saveMemo(const QPlainTextEdit &memo, int filterIndex) {
+    const QStringList shown = pelorin::memoLines(memo);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(shown.size()));
+    for (const QString &line : shown)
+        lines.push_back(pelorin::toCp1251Lossless(line));
+    saveLines(lines, filterIndex);
+}
+
 void TForm1::ToolButton5Click() {
     const auto chosen = pelorin::dialogs().getSaveFile(this, SVD);
     if (!chosen || chosen->fileName.isEmpty())
         return;
     SVD.initialName = chosen->fileName;
     if (!WordContainer->isHidden()) {
-        saveLines(memoLines(WordContainer), chosen->filterIndex);
+        saveMemo(*WordContainer, chosen->filterIndex);
         return;
     }
     std::vector<std::string> lines;
@@ -477,7 +415,7 @@ void TForm1::ToolButton10Click() {
     if (!chosen || chosen->fileName.isEmpty())
         return;
     SVD.initialName = chosen->fileName;
-    saveLines(memoLines(GameWords), chosen->filterIndex);
+    saveMemo(*m_gamePanel->GameWords, chosen->filterIndex);
 }
 
 // --- other windows and the end ---
@@ -554,15 +492,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     if (pelorin::isPlainEnter(*key)) {
         // Elsewhere than on a button, the mode's default button: the first of them that
         // could take the focus.
-        if (pelorin::pressDefaultButton(widget, {BeginSearch, BtnCross, BitBtn1, GameBtn})) {
+        if (pelorin::pressDefaultButton(widget, {m_wordMaking->BeginSearch, m_crossword->BtnCross,
+                                                 m_gamePanel->BitBtn1, m_gamePanel->GameBtn})) {
             key->accept();
             return true;
         }
         return false;
     }
-    if (key->key() == Qt::Key_Escape && GiveUpBtn->isEnabled() && GiveUpBtn->isVisibleTo(this)) {
+    QPushButton *cancel = m_gamePanel->GiveUpBtn;
+    if (key->key() == Qt::Key_Escape && cancel->isEnabled() && cancel->isVisibleTo(this)) {
         key->accept();
-        GiveUpBtn->click();
+        cancel->click();
         return true;
     }
     return false;

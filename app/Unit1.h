@@ -1,9 +1,7 @@
 #pragma once
 
-#include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/LetterRules.h"
-#include "dictionary/WordList.h"
 #include "dictionary/qt/ResultPane.h"
 #include "game/WordGame.h"
 #include "platform/qt/DialogService.h"
@@ -12,7 +10,7 @@
 #include "wordmaking/ComposeWords.h"
 
 #include <QMainWindow>
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,21 +19,14 @@ class QFrame;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QToolButton;
 
-class TBevel;
-class TBitBtn;
-class TGroupBox;
 class TProgressBar;
-class TRadioGroup;
-class TSpinEdit;
 class TStatusBar;
 class TSlovarFrm;
 class TFrmOptions;
@@ -46,6 +37,7 @@ namespace pelorin {
 class CrosswordPanel;
 class GamePanel;
 class ListMenus;
+class LockWaitSign;
 class WordListModel;
 class WordMakingPanel;
 } // namespace pelorin
@@ -54,12 +46,14 @@ class WordMakingPanel;
 // layout, one mode shown at a time, with the main menu, the tool bar, the status bar, the
 // commands that save a word list, and the commands that open the other windows. Each mode is
 // a panel of its own (wordmaking/qt, crossword/qt, game/qt) working on the window's values
-// below; the window switches between them.
+// below. The window composes them: a mode command runs the window's own steps and the
+// panels' parts (their enter() and leave()) in the command's order, and holds no panel's
+// work itself.
 //
 // Creating the window runs FormCreate: the dictionary is read from the current directory.
-// The controls are public members named as in the window's design, and each carries its name
-// as objectName; those of a panel refer to the panel's, and the panels' handlers are
-// forwarded.
+// The window's own controls are public members named as in its design; each control, the
+// panels' too, carries its name as objectName. A panel's controls are its members
+// (wordMakingPanel().TxtRes), and the panels' handlers are forwarded under their names.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -86,6 +80,13 @@ public:
 
     // Whether `button` is one of the window's default buttons at the moment.
     bool isDefaultButton(const QPushButton *button) const;
+
+    // The panels of the three modes, made with the window and living as long.
+    pelorin::WordMakingPanel &wordMakingPanel() const { return *m_wordMaking; }
+    pelorin::CrosswordPanel &crosswordPanel() const { return *m_crossword; }
+    pelorin::GamePanel &gamePanel() const { return *m_gamePanel; }
+    // Where the user types in the mode shown (the panel's typing field).
+    QWidget *typingField() const;
 
     // --- handlers ---
     void FormCreate();
@@ -122,7 +123,8 @@ public:
     TWildMatch *WildMatch = nullptr;
     // the game: its rules and the state of the current game
     // (GameSourceWord, ComputerWords, UsedWords, ComputerScore, PlayerScore), playing on
-    // Dict and Found. SwitchGameLayout resets both scores when the window widens for the game.
+    // Dict and Found; the game panel plays it (and resets both scores when the window widens
+    // for the game).
     pelorin::WordGame Game{Dict, Found};
     // The draws of the middle level; the clock-seeded generator unless a test puts another
     // in (not owned; nullptr restores the clock-seeded one).
@@ -177,51 +179,6 @@ public:
     QPlainTextEdit *WordContainer = nullptr;
     TProgressBar *ProgressBar = nullptr;
 
-    TGroupBox *SourseWord = nullptr;
-    QLineEdit *TxtRes = nullptr;
-    QLabel *LblWait = nullptr;
-    TBevel *Bevel1 = nullptr;
-    TBitBtn *BeginSearch = nullptr;
-    TGroupBox *WhatToFind = nullptr;
-    QRadioButton *RarioAllWords = nullptr;
-    QRadioButton *RadioAnagramm = nullptr;
-    TBevel *Bevel3 = nullptr;
-    QRadioButton *RadioNotLess = nullptr;
-    QRadioButton *RadioNotMore = nullptr;
-    QRadioButton *RadioAmountTo = nullptr;
-    TBevel *Bevel2 = nullptr;
-    TSpinEdit *Counter = nullptr;
-    QLabel *Label1 = nullptr;
-
-    TGroupBox *CrsFrm = nullptr;
-    QFrame *Panel1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label8 = nullptr;
-    TStatusBar *cross = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label9 = nullptr;
-    QLineEdit *CrsWrd = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Lblnum = nullptr;
-    TBevel *Bevel5 = nullptr;
-    TBitBtn *BtnCross = nullptr;
-    QLabel *Label10 = nullptr;
-
-    QGroupBox *GameStatus = nullptr;
-    QLabel *Label5 = nullptr;
-    QLineEdit *WordGame = nullptr;
-    TRadioGroup *RadioDif = nullptr;
-    TBitBtn *BitBtn1 = nullptr;
-    TBitBtn *GiveUpBtn = nullptr;
-    QLabel *Label6 = nullptr;
-    QLabel *Label7 = nullptr;
-    QLabel *LblScore = nullptr;
-
-    QGroupBox *GameGroup = nullptr;
-    QLineEdit *GameTxt = nullptr;
-    QPlainTextEdit *GameWords = nullptr;
-    TBitBtn *GameBtn = nullptr;
-
     TStatusBar *Status = nullptr;
     QLabel *loading = nullptr;
 
@@ -254,10 +211,9 @@ private:
     int menuHeight() const;
     void setOuterWidth(int outer);
     void mirrorModeButtons();
-    void enterListMode(const QAction *mode, const QPushButton *defaultButton);
-    void setDefaultButton(QPushButton *button, bool on);
+    void enterListMode(const QAction *mode);
     void saveLines(const std::vector<std::string> &lines, int filterIndex = 1);
-    std::vector<std::string> memoLines(const QPlainTextEdit *memo) const;
+    void saveMemo(const QPlainTextEdit &memo, int filterIndex);
 
     // Keyboard handling of the window: menu shortcuts before the focused control, Enter for
     // the default button, Esc for the cancel button.
@@ -276,4 +232,7 @@ private:
     pelorin::WordMakingPanel *m_wordMaking = nullptr;
     pelorin::CrosswordPanel *m_crossword = nullptr;
     pelorin::GamePanel *m_gamePanel = nullptr;
+    // The wait cursor and "Словарь занят…" in status panel 2 while a write of the
+    // dictionary's files waits for another program's lock.
+    std::unique_ptr<pelorin::LockWaitSign> m_lockWaitSign;
 };

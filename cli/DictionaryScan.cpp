@@ -6,6 +6,7 @@
 #include "platform/LineSieve.h"
 
 #include <array>
+#include <unicode/utf8.h>
 
 namespace pelorin::cli {
 namespace {
@@ -88,6 +89,11 @@ ScanInfo CrossWordsFromFile(const std::filesystem::path &dict, std::string_view 
         sink);
 }
 
+// ICU's detector (ucsdet) is not used here: on the first 64 KiB of Words.txt it takes
+// 3.3 ms (1.9 ms on the same list in UTF-8, 0.65 ms even on 4 KiB), about as long as a whole
+// `pelorin-cli make` on the big list, against 0.05 ms for these rules; and on a few lines
+// its best match for Russian text in the code page is IBM420, for ASCII text in UTF-16
+// without a byte order mark ISO-8859-9.
 Encoding GuessEncoding(std::string_view head) {
     const auto *b = reinterpret_cast<const unsigned char *>(head.data());
     const std::size_t n = head.size();
@@ -109,21 +115,14 @@ Encoding GuessEncoding(std::string_view head) {
     // continuation bytes (0x80..0xBF), which Russian text in the code page almost never is.
     std::size_t sequences = 0;
     for (std::size_t i = 0; i < n;) {
-        const unsigned char c = b[i];
-        const std::size_t len = c < 0x80                 ? 1
-                                : c >= 0xC2 && c <= 0xDF ? 2
-                                : c >= 0xE0 && c <= 0xEF ? 3
-                                : c >= 0xF0 && c <= 0xF4 ? 4
-                                                         : 0;
-        if (len == 0)
-            return Encoding::Cp1251;
-        if (i + len > n)
+        const std::size_t start = i;
+        if (U8_IS_LEAD(b[i]) && i + 1 + U8_COUNT_TRAIL_BYTES(b[i]) > n)
             break; // cut off by the end of the head
-        for (std::size_t k = 1; k < len; ++k)
-            if ((b[i + k] & 0xC0) != 0x80)
-                return Encoding::Cp1251;
-        sequences += len > 1;
-        i += len;
+        UChar32 c = 0;
+        U8_NEXT(b, i, n, c);
+        if (c < 0)
+            return Encoding::Cp1251;
+        sequences += i - start > 1;
     }
     return sequences > 0 ? Encoding::Utf8 : Encoding::Cp1251;
 }

@@ -1,6 +1,7 @@
 #include "platform/Cp1251.h"
 
 #include <array>
+#include <unicode/utf8.h>
 
 namespace pelorin::cp1251 {
 namespace {
@@ -20,21 +21,15 @@ constexpr std::array<char16_t, 64> kHigh = {
 } // namespace
 
 void appendUtf8(std::string &out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+    char bytes[U8_MAX_LENGTH];
+    std::size_t n = 0;
+    bool bad = false;
+    U8_APPEND(bytes, n, sizeof bytes, cp, bad);
+    if (bad) { // a surrogate or a value above U+10FFFF, which UTF-8 cannot hold
+        n = 0;
+        U8_APPEND_UNSAFE(bytes, n, 0xFFFD);
     }
+    out.append(bytes, n);
 }
 
 char16_t toUnicode(unsigned char byte) noexcept {
@@ -70,35 +65,13 @@ namespace {
 // there are no valid UTF-8 (an overlong form, a surrogate, a value above U+10FFFF, a
 // sequence cut short).
 std::size_t decodeAt(std::string_view in, std::size_t i, char32_t &cp) {
-    const auto b0 = static_cast<unsigned char>(in[i]);
-    std::size_t len;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        cp = b0 & 0x1F;
-        len = 2;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        cp = b0 & 0x0F;
-        len = 3;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        cp = b0 & 0x07;
-        len = 4;
-    } else {
+    const std::size_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(in.data(), i, in.size(), c);
+    if (c < 0)
         return 0;
-    }
-    if (i + len > in.size())
-        return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(in[i + k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < minimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
+    cp = static_cast<char32_t>(c);
+    return i - start;
 }
 
 } // namespace

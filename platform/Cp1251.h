@@ -16,7 +16,8 @@ std::optional<unsigned char> fromUnicode(char32_t codePoint) noexcept;
 
 std::string toUtf8(std::string_view bytes);
 
-// Appends the UTF-8 form of one code point (any, not only those of the code page).
+// Appends the UTF-8 form of one code point (any, not only those of the code page); one that
+// UTF-8 cannot hold (a surrogate, a value above U+10FFFF) is appended as U+FFFD.
 void appendUtf8(std::string &out, char32_t codePoint);
 
 // Converts UTF-8 text. Fails on malformed UTF-8 or on a character the code page cannot

@@ -1,5 +1,6 @@
 #include "platform/FileSteps.h"
 #include "platform/InOutError.h"
+#include "platform/LockWait.h"
 #include "platform/TextFile.h"
 
 #include <algorithm>
@@ -698,6 +699,7 @@ void WriteLock::lockFolders(std::initializer_list<fs::path> names) {
             releaseAll();
             throw InOutError::cannotOpen(lockPath(folder.path), err);
         }
+        detail::LockWait wait(lockPath(folder.path)); // tells the observer while it waits
         for (;;) {
             int e = injected(Step::Lock, lockPath(folder.path));
             if (!e && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -713,6 +715,7 @@ void WriteLock::lockFolders(std::initializer_list<fs::path> names) {
                     throw InOutError::busy().about(lockPath(folder.path));
                 throw InOutError::cannotOpen(lockPath(folder.path), e);
             }
+            wait.waiting();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         m_fds.push_back(fd);

@@ -6,6 +6,7 @@
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
 #include "widgets/Accessible.h"
 #include "widgets/Controls.h"
@@ -45,6 +46,10 @@ CrosswordPanel::CrosswordPanel(QWidget *client, Dictionary &dict, const TWildMat
     buildPreview();
     buildSearch();
     CrsFrm->hide();
+    // The pattern's "?" comes from the key that gives "?" on the system's layout (Shift+7,
+    // where the Russian layout has it, gives it too).
+    KeyboardLayout::instance().registerField(CrsWrd, QStringLiteral("?"));
+    nameAfterLabel(CrsWrd, Label3->text());
 
     connectGuarded(CrsWrd, &QLineEdit::textChanged, this, &CrosswordPanel::CrsWrdChange);
     connectGuarded(BtnCross, &QPushButton::clicked, this, &CrosswordPanel::BtnCrossClick);
@@ -120,6 +125,23 @@ void CrosswordPanel::buildSearch() {
                                     "Вместо нескольких неизвестных букв - \" * \"\n"
                                     "Пример: \"к*со\" = \"колесо\"\n"
                                     "\"п?и*\" = \"принтер\""));
+}
+
+void CrosswordPanel::enter() {
+    BtnCross->setDefault(true);
+    CrsWrd->clear(); // the pattern-change handling follows through textChanged
+    cross->clearPanels();
+    CrsFrm->show();
+    CrsWrd->setFocus();
+}
+
+void CrosswordPanel::leave() {
+    BtnCross->setDefault(false);
+    CrsFrm->hide();
+}
+
+QWidget *CrosswordPanel::typingField() const {
+    return CrsWrd;
 }
 
 // One cell per character as typed, then one blank cell; no cells for an empty pattern. The

@@ -21,8 +21,8 @@ namespace pelorin {
 // The crossword panel: the pattern with its live preview, and the search. It searches the
 // dictionary it is given with the matcher's settings under the given letter rules and lists
 // what fits in the result pane; all of them belong to the main window and outlive the
-// panel. The main window creates the panel on its client area and shows or hides CrsFrm with the
-// mode.
+// panel. The main window creates the panel on its client area and runs enter() and leave() as
+// its mode commands switch to crossword and away from it.
 //
 // The controls are public members named as in the window's design, each with its name as
 // objectName.
@@ -31,6 +31,15 @@ class CrosswordPanel : public QObject {
 public:
     CrosswordPanel(QWidget *client, Dictionary &dict, const TWildMatch &matcher,
                    const LetterRules &letters, const ResultPane &results);
+
+    // The panel's part of the mode commands, in their order of steps. Entering crossword:
+    // BtnCross becomes the default button, the pattern is emptied (its change handling shows
+    // the count "0"), the preview has no cells, the panel is shown and CrsWrd takes the focus.
+    // Leaving it: BtnCross is no default button and the panel hides.
+    void enter();
+    void leave();
+    // Where the user types in this mode.
+    QWidget *typingField() const;
 
     // --- handlers ---
     void CrsWrdChange();

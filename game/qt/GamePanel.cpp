@@ -2,7 +2,9 @@
 
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
@@ -63,6 +65,48 @@ GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules
     connectGuarded(GameBtn, &QPushButton::clicked, this, &GamePanel::GameBtnClick);
     connectGuarded(GiveUpBtn, &QPushButton::clicked, this, &GamePanel::GiveUpBtnClick);
     new GameTxtWatcher(this, GameTxt);
+    KeyboardLayout::instance().registerField(WordGame);
+    KeyboardLayout::instance().registerField(GameTxt);
+
+    // The player's pane: the word field, its hidden button and the words played, named as
+    // the options dialog and the save command name the player's words.
+    nameAfterLabel(WordGame, Label5->text());
+    nameAfterLabel(GameTxt, QStringLiteral("Слово игрока"));
+    nameAfterLabel(GameBtn, QStringLiteral("Назвать слово"));
+    nameAfterLabel(GameWords, QStringLiteral("Слова игрока"));
+    markFocusWhenEmpty(GameWords);
+}
+
+void GamePanel::enterBeforeWidening() {
+    GameGroup->setEnabled(false);
+}
+
+void GamePanel::enter() {
+    GameStatus->show();
+    GameBtn->setDefault(true);
+    WordGame->setFocus();
+    BitBtn1->setDefault(true);
+    BitBtn1->setEnabled(true);
+    LblScore->setText(QStringLiteral("0:0"));
+}
+
+void GamePanel::leave() {
+    GameBtn->setDefault(false);
+    GameStatus->hide();
+    GameWords->clear();
+    GameTxt->clear();
+}
+
+void GamePanel::widened() {
+    m_game.resetScores();
+}
+
+void GamePanel::narrowed() {
+    GiveUpBtn->setEnabled(false);
+}
+
+QWidget *GamePanel::typingField() const {
+    return GameGroup->isEnabled() ? static_cast<QWidget *>(GameTxt) : WordGame;
 }
 
 void GamePanel::buildGameStatus(QWidget *client) {

@@ -22,7 +22,8 @@ namespace pelorin {
 // (GameStatus), and the player's entry with the player's words (GameGroup). It plays `game`
 // under the letter rules it is given, shows the computer's words and the count in the result
 // pane; all of them belong to the main window and outlive the panel. The main window
-// creates the panel on its client area and shows or hides its groups with the mode.
+// creates the panel on its client area and runs its part of the mode commands and of the
+// widening for the game.
 //
 // The controls are public members named as in the window's design, each with its name as
 // objectName.
@@ -31,6 +32,24 @@ class GamePanel : public QObject {
 public:
     GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules &letters,
               const ResultPane &results);
+
+    // The panel's part of the mode commands, in their order of steps. Entering game mode
+    // takes two steps around the widening of the window: before it the player's pane is
+    // disabled (a game start enables it); after it the panel is shown, GameBtn and BitBtn1
+    // become default buttons, BitBtn1 is enabled, WordGame takes the focus and the score
+    // shows "0:0". The source word and its read-only state stay as a game left them.
+    // Leaving game mode: GameBtn is no default button, the panel hides, and the player's
+    // words and entry are emptied; a game left so is not resumed.
+    void enterBeforeWidening();
+    void enter();
+    void leave();
+    // The game's part of the window's widening (the scores start from 0) and narrowing (no
+    // giving up in the narrow window).
+    void widened();
+    void narrowed();
+    // Where the user types in this mode: the player's entry during a game, else the source
+    // word.
+    QWidget *typingField() const;
 
     // --- handlers ---
     void BitBtn1Click();

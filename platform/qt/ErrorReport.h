@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <exception>
 #include <utility>
 
 class QWidget;
@@ -14,15 +13,18 @@ namespace pelorin {
 // caption "Pelorin 4", the error icon and an OK button.
 void showErrorReport(const QString &text, QWidget *parent = nullptr);
 
+// Reports the exception being handled (in a catch block) through the default error report.
+// It never throws: should the report itself fail (no memory for its text, a dialog that
+// throws), the error's text goes to standard error instead and the program goes on.
+void reportCurrentException() noexcept;
+
 // Runs an event handler so that no exception crosses Qt: an exception ends the handler
 // (its remaining steps do not run) and goes to the default error report.
 template <typename F> void guarded(F &&handler) noexcept {
     try {
         std::forward<F>(handler)();
-    } catch (const std::exception &e) {
-        showErrorReport(QString::fromUtf8(e.what()));
     } catch (...) {
-        showErrorReport(QStringLiteral("Неизвестная ошибка"));
+        reportCurrentException();
     }
 }
 

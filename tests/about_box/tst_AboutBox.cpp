@@ -198,7 +198,7 @@ void TestAboutBox::openedByTheMenuTheToolBarAndF1() {
                      p.box.close();
                  });
     QCOMPARE(p.box.result(), int(QDialog::Rejected));
-    p.whileShown([&] { QTest::keyClick(p.form().TxtRes, Qt::Key_F1); }, [] {});
+    p.whileShown([&] { QTest::keyClick(p.form().wordMakingPanel().TxtRes, Qt::Key_F1); }, [] {});
 }
 
 void TestAboutBox::linksHandOverTheirFixedTargets() {

@@ -4,10 +4,13 @@
 // fixture, a main window that is shown and active as a user would find it, and the fixture
 // of a window test made of these.
 #include "app/Unit1.h"
+#include "crossword/qt/CrosswordPanel.h"
+#include "game/qt/GamePanel.h"
 #include "settings/qt/Unit5.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/support/Files.h"
 #include "tests/support/WorkDir.h"
+#include "wordmaking/qt/WordMakingPanel.h"
 
 #include <QDir>
 #include <QEvent>
@@ -125,8 +128,12 @@ struct OptionsProgram : WindowFixture<TForm1> {
     }
     // The six word boxes the appearance settings style.
     std::vector<QWidget *> boxes() const {
-        return {form().ListWord, form().WordContainer, form().TxtRes,
-                form().WordGame, form().GameTxt,       form().GameWords};
+        return {form().ListWord,
+                form().WordContainer,
+                form().wordMakingPanel().TxtRes,
+                form().gamePanel().WordGame,
+                form().gamePanel().GameTxt,
+                form().gamePanel().GameWords};
     }
 
     std::unique_ptr<TFrmOptions> options;

@@ -111,15 +111,15 @@ private Q_SLOTS:
             {f.ToolButton5, "Сохранить готовые слова"},
             {f.ToolButton9, "Выход :("},
             {f.ListWord, "Готовые слова"},
-            {f.TxtRes, "Исходное слово"},
-            {f.CrsWrd, "Буквы для кроссворда"},
-            {f.WordGame, "Исходное слово"},
+            {f.wordMakingPanel().TxtRes, "Исходное слово"},
+            {f.crosswordPanel().CrsWrd, "Буквы для кроссворда"},
+            {f.gamePanel().WordGame, "Исходное слово"},
             {f.WordContainer, "Слова компьютера"},
-            {f.BeginSearch, "Поиск"},
+            {f.wordMakingPanel().BeginSearch, "Поиск"},
         };
         for (const Expected &e : names)
             QCOMPARE(accessibleText(e.control, QAccessible::Name), QString::fromUtf8(e.name));
-        QCOMPARE(accessibleText(f.TxtRes, QAccessible::Description),
+        QCOMPARE(accessibleText(f.wordMakingPanel().TxtRes, QAccessible::Description),
                  QStringLiteral("Сюда вводится исходное слово"));
 
         verifyEveryControlNamed(&f);
@@ -128,8 +128,8 @@ private Q_SLOTS:
         f.MnuGame->trigger();
         QCOMPARE(accessibleText(f.ToolButton5, QAccessible::Name),
                  QStringLiteral("Сохранить слова компьютера"));
-        typeText(f.WordGame, QStringLiteral("сокол\n"));
-        QVERIFY(f.GameGroup->isEnabled());
+        typeText(f.gamePanel().WordGame, QStringLiteral("сокол\n"));
+        QVERIFY(f.gamePanel().GameGroup->isEnabled());
         verifyEveryControlNamed(&f);
 
         TSlovarFrm editor;
@@ -154,13 +154,13 @@ private Q_SLOTS:
     void anEmptyListShowsItHasTheFocus() {
         TForm1 &f = form();
         QWidget *viewport = f.ListWord->viewport();
-        f.TxtRes->setFocus();
-        QTRY_VERIFY(f.TxtRes->hasFocus());
+        f.wordMakingPanel().TxtRes->setFocus();
+        QTRY_VERIFY(f.wordMakingPanel().TxtRes->hasFocus());
         const QImage unfocused = viewport->grab().toImage();
-        QTest::keyClick(f.TxtRes, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_Tab, Qt::ShiftModifier);
         QTRY_VERIFY(f.ListWord->hasFocus());
         QVERIFY(viewport->grab().toImage() != unfocused);
-        f.TxtRes->setFocus();
+        f.wordMakingPanel().TxtRes->setFocus();
         QTRY_VERIFY(!f.ListWord->hasFocus());
         QCOMPARE(viewport->grab().toImage(), unfocused);
     }
@@ -171,19 +171,20 @@ private Q_SLOTS:
         TForm1 &f = form();
         QCOMPARE(f.Status->panelText(2), QStringLiteral("РУС"));
         auto switchLayer = [&](Qt::Key first, Qt::KeyboardModifier firstModifier) {
-            QTest::keyPress(f.TxtRes, first);
-            QTest::keyPress(f.TxtRes, Qt::Key_Shift, firstModifier);
-            QTest::keyRelease(f.TxtRes, Qt::Key_Shift, firstModifier | Qt::ShiftModifier);
-            QTest::keyRelease(f.TxtRes, first, firstModifier);
+            QTest::keyPress(f.wordMakingPanel().TxtRes, first);
+            QTest::keyPress(f.wordMakingPanel().TxtRes, Qt::Key_Shift, firstModifier);
+            QTest::keyRelease(f.wordMakingPanel().TxtRes, Qt::Key_Shift,
+                              firstModifier | Qt::ShiftModifier);
+            QTest::keyRelease(f.wordMakingPanel().TxtRes, first, firstModifier);
         };
         switchLayer(Qt::Key_Control, Qt::ControlModifier);
         QCOMPARE(f.Status->panelText(2), QStringLiteral("LAT"));
-        QTest::keyClicks(f.TxtRes, "abc");
-        QCOMPARE(f.TxtRes->text(), QStringLiteral("abc"));
+        QTest::keyClicks(f.wordMakingPanel().TxtRes, "abc");
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(), QStringLiteral("abc"));
         switchLayer(Qt::Key_Alt, Qt::AltModifier);
         QCOMPARE(f.Status->panelText(2), QStringLiteral("РУС"));
-        QTest::keyClicks(f.TxtRes, "f");
-        QCOMPARE(f.TxtRes->text(), QStringLiteral("abcа"));
+        QTest::keyClicks(f.wordMakingPanel().TxtRes, "f");
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(), QStringLiteral("abcа"));
         // The panels keep their places; the layer's text is in the third.
         QCOMPARE(f.Status->panelText(0), QStringLiteral("Слов найдено:"));
     }
@@ -211,20 +212,20 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&f));
             QTRY_COMPARE(QApplication::focusWidget(), expected);
         };
-        menuOn(f.ListWord, f.TxtRes, false);
+        menuOn(f.ListWord, f.wordMakingPanel().TxtRes, false);
         f.MnuCrs->trigger();
-        menuOn(f.ListWord, f.CrsWrd, true);
+        menuOn(f.ListWord, f.crosswordPanel().CrsWrd, true);
         f.MnuGame->trigger();
-        menuOn(f.WordContainer, f.WordGame, false);
-        f.RadioDif->setItemIndex(0); // the computer answers the first of the shortest
-        typeText(f.WordGame, QStringLiteral("сокол\n"));
-        typeText(f.GameTxt, QStringLiteral("лоск\n"));
+        menuOn(f.WordContainer, f.gamePanel().WordGame, false);
+        f.gamePanel().RadioDif->setItemIndex(0); // the computer answers the first of the shortest
+        typeText(f.gamePanel().WordGame, QStringLiteral("сокол\n"));
+        typeText(f.gamePanel().GameTxt, QStringLiteral("лоск\n"));
         QCOMPARE(f.WordContainer->toPlainText(), QStringLiteral("КОЛ"));
-        menuOn(f.GameWords, f.GameTxt, false);
-        menuOn(f.WordContainer, f.GameTxt, true);
+        menuOn(f.gamePanel().GameWords, f.gamePanel().GameTxt, false);
+        menuOn(f.WordContainer, f.gamePanel().GameTxt, true);
         // The next word typed is a turn of its own, not the last one again.
-        typeText(f.GameTxt, QStringLiteral("сок\n"));
-        QCOMPARE(f.GameWords->toPlainText(), QStringLiteral("ЛОСК\nСОК"));
+        typeText(f.gamePanel().GameTxt, QStringLiteral("сок\n"));
+        QCOMPARE(f.gamePanel().GameWords->toPlainText(), QStringLiteral("ЛОСК\nСОК"));
         QVERIFY(m_fake->messageBoxes.empty());
     }
 

@@ -91,12 +91,13 @@ private Q_SLOTS:
         FakeDialogService fake;
         auto form = openMainWindow();
         TForm1 &f = *form;
-        f.TxtRes->setText(QStringLiteral("ПЕРЕРАСПРЕДЕЛЕНИЕОБОРОТНЫХСТОИМОСТЕЙВЫСОКОКВ"));
+        f.wordMakingPanel().TxtRes->setText(
+            QStringLiteral("ПЕРЕРАСПРЕДЕЛЕНИЕОБОРОТНЫХСТОИМОСТЕЙВЫСОКОКВ"));
         QApplication::processEvents();
 
         QElapsedTimer clock;
         clock.start();
-        f.BeginSearch->click();
+        f.wordMakingPanel().BeginSearch->click();
         const qint64 searched = clock.elapsed();
         f.ListWord->repaint();
         const qint64 shown = clock.elapsed();
@@ -109,7 +110,7 @@ private Q_SLOTS:
 
         clock.restart();
         ComposeResult alone;
-        ComposeWords(toCp1251Lossless(f.TxtRes->text()), f.Dict.DictWords, alone);
+        ComposeWords(toCp1251Lossless(f.wordMakingPanel().TxtRes->text()), f.Dict.DictWords, alone);
         qInfo("of which the matcher alone takes about %lld ms", clock.elapsed());
 
         // Scrolling to the end converts only the rows shown.

@@ -32,8 +32,8 @@ class TestLetterRules : public QObject, public WindowFixture<TForm1> {
         TForm1 &f = form();
         if (f.MnuMake->isEnabled())
             f.MnuMake->trigger();
-        f.TxtRes->clear();
-        typeText(f.TxtRes, source + QLatin1Char('\n'));
+        f.wordMakingPanel().TxtRes->clear();
+        typeText(f.wordMakingPanel().TxtRes, source + QLatin1Char('\n'));
         return listedWords(f);
     }
 
@@ -41,8 +41,8 @@ class TestLetterRules : public QObject, public WindowFixture<TForm1> {
         TForm1 &f = form();
         if (f.MnuCrs->isEnabled())
             f.MnuCrs->trigger();
-        f.CrsWrd->clear();
-        typeText(f.CrsWrd, pattern + QLatin1Char('\n'));
+        f.crosswordPanel().CrsWrd->clear();
+        typeText(f.crosswordPanel().CrsWrd, pattern + QLatin1Char('\n'));
         return listedWords(f);
     }
 
@@ -55,11 +55,12 @@ class TestLetterRules : public QObject, public WindowFixture<TForm1> {
             f.MnuMake->trigger(); // a game left this way keeps its source word
         f.MnuGame->trigger();
         f.setUpdatesEnabled(true);
-        QTest::mouseClick(f.RadioDif->item(0), Qt::LeftButton);
-        QTest::mouseClick(f.WordGame, Qt::LeftButton);
-        typeText(f.WordGame, source + QLatin1Char('\n'));
-        typeText(f.GameTxt, word + QLatin1Char('\n'));
-        return f.GameWords->toPlainText() + QLatin1Char('|') + f.WordContainer->toPlainText();
+        QTest::mouseClick(f.gamePanel().RadioDif->item(0), Qt::LeftButton);
+        QTest::mouseClick(f.gamePanel().WordGame, Qt::LeftButton);
+        typeText(f.gamePanel().WordGame, source + QLatin1Char('\n'));
+        typeText(f.gamePanel().GameTxt, word + QLatin1Char('\n'));
+        return f.gamePanel().GameWords->toPlainText() + QLatin1Char('|') +
+               f.WordContainer->toPlainText();
     }
 
     static QByteArray settingsFile() {

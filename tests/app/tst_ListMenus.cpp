@@ -83,26 +83,26 @@ class TestListMenus : public QObject, public WindowFixture<TForm1> {
     void crossword(const QString &pattern) {
         if (form().MnuCrs->isEnabled())
             form().MnuCrs->trigger();
-        form().CrsWrd->setText(pattern);
+        form().crosswordPanel().CrsWrd->setText(pattern);
         form().BtnCrossClick();
     }
 
     void wordMaking(const QString &source) {
         if (form().MnuMake->isEnabled())
             form().MnuMake->trigger();
-        form().TxtRes->setText(source);
-        typeText(form().TxtRes, QStringLiteral("\n"));
+        form().wordMakingPanel().TxtRes->setText(source);
+        typeText(form().wordMakingPanel().TxtRes, QStringLiteral("\n"));
     }
 
     // A game started, its two memos filled as turns fill them.
     void gameWithWords() {
         form().MnuGame->trigger();
-        typeText(form().WordGame, QStringLiteral("колос\n"));
-        QVERIFY(form().GameGroup->isEnabled());
+        typeText(form().gamePanel().WordGame, QStringLiteral("колос\n"));
+        QVERIFY(form().gamePanel().GameGroup->isEnabled());
         for (const char *w : {"КОТ", "ТОК", "КТО"})
             form().WordContainer->appendPlainText(QString::fromUtf8(w));
         for (const char *w : {"СОК", "ОСА"})
-            form().GameWords->appendPlainText(QString::fromUtf8(w));
+            form().gamePanel().GameWords->appendPlainText(QString::fromUtf8(w));
     }
 
     ListMenus &menus() { return *form().WordListMenus; }
@@ -190,12 +190,12 @@ private Q_SLOTS:
         QVERIFY(!m.WordContainerMenu.MnuCopy->isEnabled());
         QVERIFY(m.WordContainerMenu.MnuCopyAll->isEnabled());
         closeMenu();
-        form().GameWords->setFocus();
-        QTest::keyClick(form().GameWords, Qt::Key_F10, Qt::ShiftModifier);
+        form().gamePanel().GameWords->setFocus();
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(openMenu(), m.GameWordsMenu.menu);
         closeMenu();
-        form().GameWords->clear();
-        QTest::keyClick(form().GameWords, Qt::Key_Menu);
+        form().gamePanel().GameWords->clear();
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_Menu);
         QCOMPARE(openMenu(), m.GameWordsMenu.menu);
         QVERIFY(!m.GameWordsMenu.MnuCopyAll->isEnabled());
         closeMenu();
@@ -239,12 +239,12 @@ private Q_SLOTS:
         choose(m.WordContainerMenu.MnuCopyAll);
         QCOMPARE(clipboard(), QStringLiteral("КОТ\nТОК\nКТО"));
 
-        form().GameWords->setFocus();
-        QTest::keyClick(form().GameWords, Qt::Key_F10, Qt::ShiftModifier);
+        form().gamePanel().GameWords->setFocus();
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_F10, Qt::ShiftModifier);
         choose(m.GameWordsMenu.MnuCopyAll);
         QCOMPARE(clipboard(), QStringLiteral("СОК\nОСА"));
-        selectLines(form().GameWords, 1, 1, 3);
-        QTest::keyClick(form().GameWords, Qt::Key_Menu);
+        selectLines(form().gamePanel().GameWords, 1, 1, 3);
+        QTest::keyClick(form().gamePanel().GameWords, Qt::Key_Menu);
         choose(m.GameWordsMenu.MnuCopy);
         QCOMPARE(clipboard(), QStringLiteral("ОСА"));
     }
@@ -341,7 +341,7 @@ private Q_SLOTS:
         m_fake->saveAs(QStringLiteral("player.txt"), 1);
         QTest::mouseClick(form().ToolButton10, Qt::LeftButton);
         QCOMPARE(readFile("player.txt"), cpLines({"СОК", "ОСА"}));
-        form().GameWords->clear();
+        form().gamePanel().GameWords->clear();
         m_fake->saveAs(QStringLiteral("player.txt"), 2);
         form().ToolButton10Click();
         QCOMPARE(readFile("player.txt"), std::string());

@@ -99,9 +99,9 @@ private Q_SLOTS:
               "BitBtn1",       "GiveUpBtn",  "LblScore",        "GameGroup", "GameTxt",
               "GameWords",     "GameBtn",    "Status",          "loading"})
             QVERIFY2(f.findChild<QWidget *>(QLatin1String(name)), name);
-        QCOMPARE(f.SourseWord->geometry(), f.CrsFrm->geometry());
-        QCOMPARE(f.SourseWord->geometry(), f.GameStatus->geometry());
-        QCOMPARE(f.GameBtn->geometry(), QRect(173, 28, 0, 13));
+        QCOMPARE(f.wordMakingPanel().SourseWord->geometry(), f.crosswordPanel().CrsFrm->geometry());
+        QCOMPARE(f.wordMakingPanel().SourseWord->geometry(), f.gamePanel().GameStatus->geometry());
+        QCOMPARE(f.gamePanel().GameBtn->geometry(), QRect(173, 28, 0, 13));
         QCOMPARE(f.Status->panelText(0), QStringLiteral("Слов найдено:"));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
         QCOMPARE(f.MnuCrs->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -116,26 +116,29 @@ private Q_SLOTS:
         auto *client = f.centralWidget();
         PaintCounter clientPaints(client);
 
-        typeText(f.TxtRes, QStringLiteral("аба\n"));
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("аба\n"));
         QVERIFY(f.ListWordItems->count() > 0);
         QCOMPARE(f.Status->panelText(1), QStringLiteral("2"));
 
         // → crossword; the narrow window stays as it is.
-        f.CrsWrd->setText(QStringLiteral("к*"));
-        f.cross->addPanel({QStringLiteral("к"), 15});
+        f.crosswordPanel().CrsWrd->setText(QStringLiteral("к*"));
+        f.crosswordPanel().cross->addPanel({QStringLiteral("к"), 15});
         f.MnuCrs->trigger();
         QCOMPARE(steps.count(), 0);
         QCOMPARE(f.ListWordItems->count(), 0);
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
-        QCOMPARE(f.CrsWrd->text(), QString());
-        QCOMPARE(f.cross->panelCount(), 0);
-        QCOMPARE(f.Lblnum->text(), QStringLiteral("0"));
-        QVERIFY(f.CrsFrm->isVisible() && !f.SourseWord->isVisible() && !f.GameStatus->isVisible());
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QString());
+        QCOMPARE(f.crosswordPanel().cross->panelCount(), 0);
+        QCOMPARE(f.crosswordPanel().Lblnum->text(), QStringLiteral("0"));
+        QVERIFY(f.crosswordPanel().CrsFrm->isVisible() &&
+                !f.wordMakingPanel().SourseWord->isVisible() &&
+                !f.gamePanel().GameStatus->isVisible());
         ModeState s = commands(f);
         QVERIFY(s.make && !s.crs && s.game);
         verifyToolButtonsMirror();
-        QVERIFY(f.isDefaultButton(f.BtnCross) && !f.isDefaultButton(f.BeginSearch));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.CrsWrd));
+        QVERIFY(f.isDefaultButton(f.crosswordPanel().BtnCross) &&
+                !f.isDefaultButton(f.wordMakingPanel().BeginSearch));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.crosswordPanel().CrsWrd));
 
         // → game: the window widens in 5-pixel steps to just beyond 653. The outer width
         // counts the frame the platform reports (3 pixels a side assumed when it reports
@@ -165,22 +168,23 @@ private Q_SLOTS:
         QVERIFY(f.ToolButton10->isEnabled());
         QCOMPARE(f.ToolButton5->toolTip(), QStringLiteral("Сохранить слова компьютера"));
         QVERIFY(f.WordContainer->isVisible() && !f.ListWord->isVisible());
-        QVERIFY(f.GameStatus->isVisible() && !f.CrsFrm->isVisible() && !f.SourseWord->isVisible());
-        QVERIFY(!f.GameGroup->isEnabled());
-        QVERIFY(f.BitBtn1->isEnabled() && f.isDefaultButton(f.BitBtn1));
-        QVERIFY(f.isDefaultButton(f.GameBtn));
-        QCOMPARE(f.LblScore->text(), QStringLiteral("0:0"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.WordGame));
+        QVERIFY(f.gamePanel().GameStatus->isVisible() && !f.crosswordPanel().CrsFrm->isVisible() &&
+                !f.wordMakingPanel().SourseWord->isVisible());
+        QVERIFY(!f.gamePanel().GameGroup->isEnabled());
+        QVERIFY(f.gamePanel().BitBtn1->isEnabled() && f.isDefaultButton(f.gamePanel().BitBtn1));
+        QVERIFY(f.isDefaultButton(f.gamePanel().GameBtn));
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("0:0"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.gamePanel().WordGame));
         s = commands(f);
         QVERIFY(s.make && s.crs && !s.game);
         verifyToolButtonsMirror();
 
         // → word making: back in 39 steps to 463; the game's lists and the source are emptied.
         f.WordContainer->setPlainText(QStringLiteral("КОТ"));
-        f.GameWords->setPlainText(QStringLiteral("ТОК"));
-        f.GameTxt->setText(QStringLiteral("ОКТ"));
-        f.TxtRes->setText(QStringLiteral("старое"));
-        f.GiveUpBtn->setEnabled(true);
+        f.gamePanel().GameWords->setPlainText(QStringLiteral("ТОК"));
+        f.gamePanel().GameTxt->setText(QStringLiteral("ОКТ"));
+        f.wordMakingPanel().TxtRes->setText(QStringLiteral("старое"));
+        f.gamePanel().GiveUpBtn->setEnabled(true);
         f.Status->setPanelText(1, QStringLiteral("12"));
         steps.clear();
         f.MnuMake->trigger();
@@ -190,17 +194,18 @@ private Q_SLOTS:
         QCOMPARE(f.width(), 457);
         QCOMPARE(f.ReadyWordsFrame->title(), QStringLiteral("Готовые слова"));
         QVERIFY(!f.ToolButton10->isEnabled());
-        QVERIFY(!f.GiveUpBtn->isEnabled());
+        QVERIFY(!f.gamePanel().GiveUpBtn->isEnabled());
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
         QCOMPARE(f.ToolButton5->toolTip(), QStringLiteral("Сохранить готовые слова"));
         QCOMPARE(f.WordContainer->toPlainText(), QString());
-        QCOMPARE(f.GameWords->toPlainText(), QString());
-        QCOMPARE(f.GameTxt->text(), QString());
-        QCOMPARE(f.TxtRes->text(), QString());
+        QCOMPARE(f.gamePanel().GameWords->toPlainText(), QString());
+        QCOMPARE(f.gamePanel().GameTxt->text(), QString());
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(), QString());
         QVERIFY(!f.WordContainer->isVisible() && f.ListWord->isVisible());
-        QVERIFY(f.SourseWord->isVisible());
-        QVERIFY(f.isDefaultButton(f.BeginSearch) && !f.isDefaultButton(f.GameBtn));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.TxtRes));
+        QVERIFY(f.wordMakingPanel().SourseWord->isVisible());
+        QVERIFY(f.isDefaultButton(f.wordMakingPanel().BeginSearch) &&
+                !f.isDefaultButton(f.gamePanel().GameBtn));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.wordMakingPanel().TxtRes));
         s = commands(f);
         QVERIFY(!s.make && s.crs && s.game);
         verifyToolButtonsMirror();
@@ -211,14 +216,14 @@ private Q_SLOTS:
         QSignalSpy steps(&f, &TForm1::layoutStep);
         f.ReadyWordsFrame->setTitle(QStringLiteral("Слова компьютера"));
         f.ToolButton10->setEnabled(true);
-        f.GiveUpBtn->setEnabled(true);
+        f.gamePanel().GiveUpBtn->setEnabled(true);
         f.Status->setPanelText(1, QStringLiteral("5"));
         f.SwitchGameLayout(QStringLiteral("decrice"));
         QCOMPARE(steps.count(), 0);
         QCOMPARE(f.width(), 457);
         QCOMPARE(f.ReadyWordsFrame->title(), QStringLiteral("Готовые слова"));
         QVERIFY(!f.ToolButton10->isEnabled());
-        QVERIFY(!f.GiveUpBtn->isEnabled());
+        QVERIFY(!f.gamePanel().GiveUpBtn->isEnabled());
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
     }
 
@@ -266,7 +271,9 @@ private Q_SLOTS:
         TForm1 &f = form();
         std::unique_ptr<QStyle> classic(QStyleFactory::create(QStringLiteral("Windows")));
         QVERIFY(classic);
-        const QList<QPushButton *> buttons{f.BeginSearch, f.BtnCross, f.BitBtn1, f.GiveUpBtn};
+        const QList<QPushButton *> buttons{f.wordMakingPanel().BeginSearch,
+                                           f.crosswordPanel().BtnCross, f.gamePanel().BitBtn1,
+                                           f.gamePanel().GiveUpBtn};
         for (QPushButton *b : buttons)
             b->setStyle(classic.get());
         auto framed = [](QPushButton *b) {
@@ -274,14 +281,14 @@ private Q_SLOTS:
             const QRgb shadow = b->palette().color(QPalette::Shadow).rgb();
             return image.pixel(0, 0) == shadow && image.pixel(b->width() / 2, 0) == shadow;
         };
-        QVERIFY(framed(f.BeginSearch));
-        QVERIFY(!framed(f.BtnCross));
+        QVERIFY(framed(f.wordMakingPanel().BeginSearch));
+        QVERIFY(!framed(f.crosswordPanel().BtnCross));
         f.MnuCrs->trigger();
-        QVERIFY(framed(f.BtnCross));
-        QVERIFY(!framed(f.BeginSearch));
+        QVERIFY(framed(f.crosswordPanel().BtnCross));
+        QVERIFY(!framed(f.wordMakingPanel().BeginSearch));
         f.MnuGame->trigger();
-        QVERIFY(framed(f.BitBtn1));
-        QVERIFY(!framed(f.GiveUpBtn));
+        QVERIFY(framed(f.gamePanel().BitBtn1));
+        QVERIFY(!framed(f.gamePanel().GiveUpBtn));
         for (QPushButton *b : buttons)
             b->setStyle(nullptr);
     }
@@ -289,48 +296,49 @@ private Q_SLOTS:
     void toolButtonsRunTheModeCommands() {
         TForm1 &f = form();
         QTest::mouseClick(f.ToolButton3, Qt::LeftButton); // disabled: nothing happens
-        QVERIFY(f.SourseWord->isVisible());
+        QVERIFY(f.wordMakingPanel().SourseWord->isVisible());
         QTest::mouseClick(f.ToolButton1, Qt::LeftButton);
-        QVERIFY(f.CrsFrm->isVisible());
+        QVERIFY(f.crosswordPanel().CrsFrm->isVisible());
         QTest::mouseClick(f.ToolButton2, Qt::LeftButton);
-        QVERIFY(f.GameStatus->isVisible());
+        QVERIFY(f.gamePanel().GameStatus->isVisible());
         QTest::mouseClick(f.ToolButton3, Qt::LeftButton);
-        QVERIFY(f.SourseWord->isVisible());
+        QVERIFY(f.wordMakingPanel().SourseWord->isVisible());
     }
 
     void enterPressesTheModesDefaultButton() {
         TForm1 &f = form();
-        QSignalSpy search(f.BeginSearch, &QPushButton::clicked);
-        QSignalSpy crossSearch(f.BtnCross, &QPushButton::clicked);
-        QSignalSpy start(f.BitBtn1, &QPushButton::clicked);
-        QSignalSpy turn(f.GameBtn, &QPushButton::clicked);
+        QSignalSpy search(f.wordMakingPanel().BeginSearch, &QPushButton::clicked);
+        QSignalSpy crossSearch(f.crosswordPanel().BtnCross, &QPushButton::clicked);
+        QSignalSpy start(f.gamePanel().BitBtn1, &QPushButton::clicked);
+        QSignalSpy turn(f.gamePanel().GameBtn, &QPushButton::clicked);
 
         // word making: from the edit, a radio button and the spin edit
-        for (QWidget *w : {static_cast<QWidget *>(f.TxtRes), static_cast<QWidget *>(f.RadioNotMore),
-                           static_cast<QWidget *>(f.Counter)}) {
+        for (QWidget *w : {static_cast<QWidget *>(f.wordMakingPanel().TxtRes),
+                           static_cast<QWidget *>(f.wordMakingPanel().RadioNotMore),
+                           static_cast<QWidget *>(f.wordMakingPanel().Counter)}) {
             w->setFocus();
             pressKey(w, Qt::Key_Return);
         }
-        pressKey(f.TxtRes, Qt::Key_Enter, Qt::KeypadModifier);
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(search.count(), 4);
         QCOMPARE(m_fake->beeps, 4);
         QCOMPARE(crossSearch.count(), 0);
 
         f.MnuCrs->trigger();
-        pressKey(f.CrsWrd, Qt::Key_Return);
+        pressKey(f.crosswordPanel().CrsWrd, Qt::Key_Return);
         QCOMPARE(crossSearch.count(), 1);
         QCOMPARE(search.count(), 4);
 
         // game, before a game: the pane is disabled, so BitBtn1 acts
         f.MnuGame->trigger();
-        pressKey(f.WordGame, Qt::Key_Return);
+        pressKey(f.gamePanel().WordGame, Qt::Key_Return);
         QCOMPARE(start.count(), 1);
         QCOMPARE(turn.count(), 0);
         // during a game: BitBtn1 disabled, the pane enabled, so GameBtn acts
-        f.GameGroup->setEnabled(true);
-        f.BitBtn1->setEnabled(false);
-        f.GameTxt->setFocus();
-        pressKey(f.GameTxt, Qt::Key_Return);
+        f.gamePanel().GameGroup->setEnabled(true);
+        f.gamePanel().BitBtn1->setEnabled(false);
+        f.gamePanel().GameTxt->setFocus();
+        pressKey(f.gamePanel().GameTxt, Qt::Key_Return);
         QCOMPARE(turn.count(), 1);
         QCOMPARE(start.count(), 1);
         QCOMPARE(crossSearch.count(), 1);
@@ -338,17 +346,17 @@ private Q_SLOTS:
 
     void escapePressesGiveUpOnlyWhileItCanAct() {
         TForm1 &f = form();
-        QSignalSpy giveUp(f.GiveUpBtn, &QPushButton::clicked);
+        QSignalSpy giveUp(f.gamePanel().GiveUpBtn, &QPushButton::clicked);
         f.MnuGame->trigger();
-        pressKey(f.WordGame, Qt::Key_Escape); // disabled
+        pressKey(f.gamePanel().WordGame, Qt::Key_Escape); // disabled
         QCOMPARE(giveUp.count(), 0);
-        f.GiveUpBtn->setEnabled(true);
-        pressKey(f.WordGame, Qt::Key_Escape);
+        f.gamePanel().GiveUpBtn->setEnabled(true);
+        pressKey(f.gamePanel().WordGame, Qt::Key_Escape);
         QCOMPARE(giveUp.count(), 1);
 
         f.MnuMake->trigger();
-        f.GiveUpBtn->setEnabled(true); // enabled but hidden with its panel
-        pressKey(f.TxtRes, Qt::Key_Escape);
+        f.gamePanel().GiveUpBtn->setEnabled(true); // enabled but hidden with its panel
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_Escape);
         QCOMPARE(giveUp.count(), 1);
     }
 
@@ -358,25 +366,25 @@ private Q_SLOTS:
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("прежнее"));
 
-        typeText(f.TxtRes, QStringLiteral("слово"));
-        f.TxtRes->selectAll();
-        pressKey(f.TxtRes, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(f.CrsFrm->isVisible());
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("слово"));
+        f.wordMakingPanel().TxtRes->selectAll();
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(f.crosswordPanel().CrsFrm->isVisible());
         QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
 
         // In crossword mode the command is disabled: the key does nothing at all.
-        typeText(f.CrsWrd, QStringLiteral("к*со"));
-        f.CrsWrd->selectAll();
-        pressKey(f.CrsWrd, Qt::Key_C, Qt::ControlModifier);
-        QVERIFY(f.CrsFrm->isVisible());
-        QCOMPARE(f.CrsWrd->text(), QStringLiteral("к*со"));
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("к*со"));
+        f.crosswordPanel().CrsWrd->selectAll();
+        pressKey(f.crosswordPanel().CrsWrd, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(f.crosswordPanel().CrsFrm->isVisible());
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("к*со"));
         QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
 
         // The other shortcuts win over the edit as well.
-        pressKey(f.CrsWrd, Qt::Key_G, Qt::ControlModifier);
-        QVERIFY(f.GameStatus->isVisible());
-        pressKey(f.WordGame, Qt::Key_W, Qt::ControlModifier);
-        QVERIFY(f.SourseWord->isVisible());
+        pressKey(f.crosswordPanel().CrsWrd, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(f.gamePanel().GameStatus->isVisible());
+        pressKey(f.gamePanel().WordGame, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f.wordMakingPanel().SourseWord->isVisible());
     }
 
     void tabReachesOnlyTheShownPanel_data() {
@@ -393,10 +401,11 @@ private Q_SLOTS:
             f.MnuCrs->trigger();
         if (mode == 2)
             f.MnuGame->trigger();
-        QList<QWidget *> hidden = {f.CrsFrm, f.GameStatus, f.SourseWord};
+        QList<QWidget *> hidden = {f.crosswordPanel().CrsFrm, f.gamePanel().GameStatus,
+                                   f.wordMakingPanel().SourseWord};
         hidden.removeAt(mode == 0 ? 2 : mode == 1 ? 0 : 1);
         if (mode != 2)
-            hidden << f.GameGroup;
+            hidden << f.gamePanel().GameGroup;
         QSet<QWidget *> reached;
         for (int i = 0; i < 40; ++i) {
             QWidget *focused = QApplication::focusWidget();
@@ -412,17 +421,17 @@ private Q_SLOTS:
 
     void accessKeysReachOnlyTheShownPanel() {
         TForm1 &f = form();
-        QSignalSpy search(f.BeginSearch, &QPushButton::clicked);
-        QSignalSpy crossSearch(f.BtnCross, &QPushButton::clicked);
-        QSignalSpy start(f.BitBtn1, &QPushButton::clicked);
-        pressAlt(f.TxtRes, QChar(u'и')); // &Искать
-        pressAlt(f.TxtRes, QChar(u'е')); // По&ехали
-        pressAlt(f.TxtRes, QChar(u'п')); // &Поиск
+        QSignalSpy search(f.wordMakingPanel().BeginSearch, &QPushButton::clicked);
+        QSignalSpy crossSearch(f.crosswordPanel().BtnCross, &QPushButton::clicked);
+        QSignalSpy start(f.gamePanel().BitBtn1, &QPushButton::clicked);
+        pressAlt(f.wordMakingPanel().TxtRes, QChar(u'и')); // &Искать
+        pressAlt(f.wordMakingPanel().TxtRes, QChar(u'е')); // По&ехали
+        pressAlt(f.wordMakingPanel().TxtRes, QChar(u'п')); // &Поиск
         // An access key presses its button at once and clicks it a moment later: a button
         // is down from the key to its click, so one neither down nor clicked was not reached.
         QTRY_COMPARE(search.count(), 1);
-        QVERIFY(!f.BtnCross->isDown());
-        QVERIFY(!f.BitBtn1->isDown());
+        QVERIFY(!f.crosswordPanel().BtnCross->isDown());
+        QVERIFY(!f.gamePanel().BitBtn1->isDown());
         QCOMPARE(crossSearch.count(), 0);
         QCOMPARE(start.count(), 0);
     }
@@ -431,26 +440,26 @@ private Q_SLOTS:
     // Russian letter on it, and types nothing; the access keys of hidden panels do nothing.
     void accessKeysOnALatinKeyboard() {
         TForm1 &f = form();
-        QSignalSpy search(f.BeginSearch, &QPushButton::clicked);
-        QSignalSpy crossSearch(f.BtnCross, &QPushButton::clicked);
-        QSignalSpy start(f.BitBtn1, &QPushButton::clicked);
-        typeText(f.TxtRes, QStringLiteral("аба"));
-        pressKey(f.TxtRes, Qt::Key_B, Qt::AltModifier); // И of &Искать, hidden
-        pressKey(f.TxtRes, Qt::Key_T, Qt::AltModifier); // Е of По&ехали, hidden
-        pressKey(f.TxtRes, Qt::Key_G, Qt::AltModifier); // П of &Поиск
+        QSignalSpy search(f.wordMakingPanel().BeginSearch, &QPushButton::clicked);
+        QSignalSpy crossSearch(f.crosswordPanel().BtnCross, &QPushButton::clicked);
+        QSignalSpy start(f.gamePanel().BitBtn1, &QPushButton::clicked);
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("аба"));
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_B, Qt::AltModifier); // И of &Искать, hidden
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_T, Qt::AltModifier); // Е of По&ехали, hidden
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_G, Qt::AltModifier); // П of &Поиск
         QTRY_COMPARE(search.count(), 1);
         QTest::qWait(300);
         QCOMPARE(crossSearch.count(), 0);
         QCOMPARE(start.count(), 0);
-        QCOMPARE(f.TxtRes->text(), QStringLiteral("аба"));
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(), QStringLiteral("аба"));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("2"));
 
         f.MnuGame->trigger();
-        typeText(f.WordGame, QStringLiteral("кот"));
-        pressKey(f.WordGame, Qt::Key_T, Qt::AltModifier);
+        typeText(f.gamePanel().WordGame, QStringLiteral("кот"));
+        pressKey(f.gamePanel().WordGame, Qt::Key_T, Qt::AltModifier);
         QTRY_COMPARE(start.count(), 1);
         QCOMPARE(search.count(), 1);
-        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ"));
+        QCOMPARE(f.gamePanel().WordGame->text(), QStringLiteral("КОТ"));
 
         // Alt+A opens "&Файл"; in "&Режим работы" (Alt+H) the R key is К of "&Кроссворд".
         pressKey(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
@@ -460,7 +469,7 @@ private Q_SLOTS:
         pressKey(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
         QTRY_VERIFY(f.N2->isVisible());
         pressKey(f.N2, Qt::Key_R);
-        QTRY_VERIFY(f.CrsFrm->isVisible());
+        QTRY_VERIFY(f.crosswordPanel().CrsFrm->isVisible());
         QVERIFY(!f.N2->isVisible());
     }
 
@@ -472,18 +481,18 @@ private Q_SLOTS:
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key(QChar(russian).unicode()), QString(),
                                 Qt::ControlModifier);
         };
-        ctrl(f.TxtRes, u'С');
-        QVERIFY(f.CrsFrm->isVisible());
+        ctrl(f.wordMakingPanel().TxtRes, u'С');
+        QVERIFY(f.crosswordPanel().CrsFrm->isVisible());
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("прежнее"));
-        typeText(f.CrsWrd, QStringLiteral("к*со"));
-        f.CrsWrd->selectAll();
-        ctrl(f.CrsWrd, u'С');
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("к*со"));
+        f.crosswordPanel().CrsWrd->selectAll();
+        ctrl(f.crosswordPanel().CrsWrd, u'С');
         QCOMPARE(clipboard->text(), QStringLiteral("прежнее"));
-        ctrl(f.CrsWrd, u'П');
-        QVERIFY(f.GameStatus->isVisible());
-        ctrl(f.WordGame, u'Ц');
-        QVERIFY(f.SourseWord->isVisible());
+        ctrl(f.crosswordPanel().CrsWrd, u'П');
+        QVERIFY(f.gamePanel().GameStatus->isVisible());
+        ctrl(f.gamePanel().WordGame, u'Ц');
+        QVERIFY(f.wordMakingPanel().SourseWord->isVisible());
     }
 
     void f1OpensTheAboutBox() {
@@ -496,7 +505,7 @@ private Q_SLOTS:
             if (modal)
                 modal->close();
         });
-        pressKey(f.TxtRes, Qt::Key_F1);
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_F1);
         QCOMPARE(modal, static_cast<QWidget *>(&box));
         QCOMPARE(box.windowTitle(), QStringLiteral("О Pelorin'е"));
         QVERIFY(!box.isVisible());
@@ -510,7 +519,7 @@ private Q_SLOTS:
                 [&] { noticeWhileShowing = f.loading->isVisible(); });
         f.setSlovarFrm(&editor);
         QVERIFY(!f.loading->isVisible());
-        pressKey(f.TxtRes, Qt::Key_E, Qt::ControlModifier);
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_E, Qt::ControlModifier);
         QVERIFY(editor.isVisible());
         QVERIFY(noticeWhileShowing);
         QVERIFY(!f.loading->isVisible());
@@ -525,30 +534,30 @@ private Q_SLOTS:
     // pattern).
     void wordFieldsAndTheirRules() {
         TForm1 &f = form();
-        typeText(f.TxtRes, QStringLiteral("ghbdtn"));
-        QCOMPARE(f.TxtRes->text(), QStringLiteral("привет"));
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("ghbdtn"));
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(), QStringLiteral("привет"));
         // The source word has no length limit.
         QApplication::clipboard()->setText(QString(40000, QChar(u'а')));
-        f.TxtRes->selectAll();
-        f.TxtRes->paste();
-        QCOMPARE(f.TxtRes->text().size(), 40000);
-        f.TxtRes->clear();
+        f.wordMakingPanel().TxtRes->selectAll();
+        f.wordMakingPanel().TxtRes->paste();
+        QCOMPARE(f.wordMakingPanel().TxtRes->text().size(), 40000);
+        f.wordMakingPanel().TxtRes->clear();
         f.MnuGame->trigger();
-        typeText(f.WordGame, QStringLiteral("кот ёж"));
-        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ ЁЖ"));
-        f.WordGame->clear();
-        typeText(f.WordGame, QString(30, QChar(u'а')));
-        QCOMPARE(f.WordGame->text(), QString(27, QChar(u'А')));
+        typeText(f.gamePanel().WordGame, QStringLiteral("кот ёж"));
+        QCOMPARE(f.gamePanel().WordGame->text(), QStringLiteral("КОТ ЁЖ"));
+        f.gamePanel().WordGame->clear();
+        typeText(f.gamePanel().WordGame, QString(30, QChar(u'а')));
+        QCOMPARE(f.gamePanel().WordGame->text(), QString(27, QChar(u'А')));
         f.MnuCrs->trigger();
-        typeText(f.CrsWrd, QString(20, QLatin1Char('?')));
-        QCOMPARE(f.CrsWrd->text().size(), 16);
+        typeText(f.crosswordPanel().CrsWrd, QString(20, QLatin1Char('?')));
+        QCOMPARE(f.crosswordPanel().CrsWrd->text().size(), 16);
         QCOMPARE(QFontInfo(pelorin::windowFont()).family(), QStringLiteral("Liberation Sans"));
     }
 
     void exitCommandsEndTheProgram() {
         TForm1 &f = form();
         QSignalSpy ended(&f, &TForm1::programEndRequested);
-        pressKey(f.TxtRes, Qt::Key_Q, Qt::ControlModifier);
+        pressKey(f.wordMakingPanel().TxtRes, Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(ended.count(), 1);
         QTest::mouseClick(f.ToolButton9, Qt::LeftButton);
         QCOMPARE(ended.count(), 2);

@@ -20,8 +20,8 @@ class TestSaveList : public QObject, public WindowFixture<TForm1> {
     Q_OBJECT
 
     void search(const QString &source) {
-        m_form->TxtRes->clear();
-        typeText(m_form->TxtRes, source + QLatin1Char('\n'));
+        m_form->wordMakingPanel().TxtRes->clear();
+        typeText(m_form->wordMakingPanel().TxtRes, source + QLatin1Char('\n'));
     }
 
 private Q_SLOTS:
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(f.ToolButton10->isEnabled());
         f.WordContainer->appendPlainText(QStringLiteral("КОТ"));
         f.WordContainer->appendPlainText(QStringLiteral("ТОК"));
-        f.GameWords->appendPlainText(QStringLiteral("КТО"));
+        f.gamePanel().GameWords->appendPlainText(QStringLiteral("КТО"));
 
         m_fake->saveAs(QStringLiteral("computer.txt"));
         QTest::mouseClick(f.ToolButton5, Qt::LeftButton);
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(m_fake->saveRequests.back().initialName, QStringLiteral("computer.txt"));
         QCOMPARE(readFile("player.txt"), cpLines({"КТО"}));
 
-        f.GameWords->clear();
+        f.gamePanel().GameWords->clear();
         m_fake->saveAs(QStringLiteral("player.txt"));
         f.ToolButton10Click();
         QCOMPARE(readFile("player.txt"), std::string());

@@ -114,15 +114,15 @@ StartupHooks observe(Seen &seen) {
         seen.gameEnabled = f.MnuGame->isEnabled();
         seen.tb2Enabled = f.ToolButton2->isEnabled();
         seen.tb10Enabled = f.ToolButton10->isEnabled();
-        seen.wordMakingShown = f.SourseWord->isVisible();
-        seen.crossHidden = !f.CrsFrm->isVisible();
-        seen.gameHidden = !f.GameStatus->isVisible();
+        seen.wordMakingShown = f.wordMakingPanel().SourseWord->isVisible();
+        seen.crossHidden = !f.crosswordPanel().CrsFrm->isVisible();
+        seen.gameHidden = !f.gamePanel().GameStatus->isVisible();
         seen.listShown = f.ListWord->isVisible();
         seen.containerHidden = !f.WordContainer->isVisible();
         f.activateWindow();
         seen.active = QTest::qWaitForWindowActive(&f);
         seen.focus = QApplication::focusWidget();
-        seen.txtRes = f.TxtRes;
+        seen.txtRes = f.wordMakingPanel().TxtRes;
         seen.clientSize = f.centralWidget()->size();
         seen.russian = KeyboardLayout::instance().isRussian();
         seen.otherWindowsHidden =

@@ -30,15 +30,15 @@ enum Filter { AllWords, Anagram, NotLess, NotMore, AmountTo };
 QRadioButton *radioFor(TForm1 &f, int filter) {
     switch (filter) {
     case Anagram:
-        return f.RadioAnagramm;
+        return f.wordMakingPanel().RadioAnagramm;
     case NotLess:
-        return f.RadioNotLess;
+        return f.wordMakingPanel().RadioNotLess;
     case NotMore:
-        return f.RadioNotMore;
+        return f.wordMakingPanel().RadioNotMore;
     case AmountTo:
-        return f.RadioAmountTo;
+        return f.wordMakingPanel().RadioAmountTo;
     default:
-        return f.RarioAllWords;
+        return f.wordMakingPanel().RarioAllWords;
     }
 }
 
@@ -97,28 +97,29 @@ private Q_SLOTS:
         QTest::mouseClick(radioFor(f, filter), Qt::LeftButton);
         QVERIFY(radioFor(f, filter)->isChecked());
         for (int i = 0; i < steps; ++i)
-            QTest::keyClick(f.Counter, Qt::Key_Up);
-        typeText(f.TxtRes, source);
-        QCOMPARE(f.TxtRes->text(), source);
-        QTest::mouseClick(f.BeginSearch, Qt::LeftButton);
+            QTest::keyClick(f.wordMakingPanel().Counter, Qt::Key_Up);
+        typeText(f.wordMakingPanel().TxtRes, source);
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(), source);
+        QTest::mouseClick(f.wordMakingPanel().BeginSearch, Qt::LeftButton);
 
         QCOMPARE(listedWords(f), listed);
         QCOMPARE(f.Status->panelText(1), count);
         QCOMPARE(f.ProgressBar->Position(), 0);
         QCOMPARE(m_fake->beeps, 1);
-        QVERIFY(!f.LblWait->isVisible());
-        QCOMPARE(f.TxtRes->text(), source); // the source stays for the next search
+        QVERIFY(!f.wordMakingPanel().LblWait->isVisible());
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(),
+                 source); // the source stays for the next search
     }
 
     void searchingAgainReplacesTheList() {
         TForm1 &f = *m_form;
-        typeText(f.TxtRes, QStringLiteral("абаа\n"));
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("абаа\n"));
         QCOMPARE(f.ListWordItems->count(), 8);
-        f.TxtRes->clear();
-        typeText(f.TxtRes, QStringLiteral("кто\n"));
+        f.wordMakingPanel().TxtRes->clear();
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("кто\n"));
         QCOMPARE(listedWords(f), QStringList{"КОТ"});
-        f.TxtRes->clear();
-        QTest::keyClick(f.TxtRes, Qt::Key_Return);
+        f.wordMakingPanel().TxtRes->clear();
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_Return);
         QCOMPARE(f.ListWordItems->count(), 0);
         QCOMPARE(f.Found.FoundCount, 0);
         QCOMPARE(f.Found.FoundWords.size(), std::size_t(1));
@@ -128,20 +129,20 @@ private Q_SLOTS:
     // All words sets the bar's maximum; the other filters leave it.
     void progressBarMaximum() {
         TForm1 &f = *m_form;
-        typeText(f.TxtRes, QStringLiteral("абаа"));
-        f.RadioAnagramm->setChecked(true);
-        f.BeginSearch->click();
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("абаа"));
+        f.wordMakingPanel().RadioAnagramm->setChecked(true);
+        f.wordMakingPanel().BeginSearch->click();
         QCOMPARE(f.ProgressBar->Max(), 100);
-        f.RarioAllWords->setChecked(true);
-        f.BeginSearch->click();
+        f.wordMakingPanel().RarioAllWords->setChecked(true);
+        f.wordMakingPanel().BeginSearch->click();
         QCOMPARE(f.ProgressBar->Max(), 8);
-        f.RadioNotLess->setChecked(true);
-        f.BeginSearch->click();
+        f.wordMakingPanel().RadioNotLess->setChecked(true);
+        f.wordMakingPanel().BeginSearch->click();
         QCOMPARE(f.ProgressBar->Max(), 8);
         QCOMPARE(f.ProgressBar->Position(), 0);
-        f.TxtRes->clear();
-        f.RarioAllWords->setChecked(true);
-        f.BeginSearch->click();
+        f.wordMakingPanel().TxtRes->clear();
+        f.wordMakingPanel().RarioAllWords->setChecked(true);
+        f.wordMakingPanel().BeginSearch->click();
         QCOMPARE(f.ProgressBar->Max(), 0);
         QCOMPARE(f.ProgressBar->value(), 0); // an empty bar, not a busy one
         QVERIFY(f.ProgressBar->maximum() > f.ProgressBar->minimum());
@@ -150,54 +151,58 @@ private Q_SLOTS:
     // The search blocks the thread, so what must show during it is painted before it runs.
     void waitLabelEmptyListAndZeroArePaintedBeforeTheSearch() {
         TForm1 &f = *m_form;
-        typeText(f.TxtRes, QStringLiteral("абаа\n"));
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("абаа\n"));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("8"));
         QApplication::processEvents();
 
-        PaintProbe wait(f.LblWait, [&] { return QString::number(f.LblWait->isVisible()); });
+        PaintProbe wait(f.wordMakingPanel().LblWait,
+                        [&] { return QString::number(f.wordMakingPanel().LblWait->isVisible()); });
         PaintProbe list(f.ListWord->viewport(),
                         [&] { return QString::number(f.ListWordItems->count()); });
         PaintProbe status(f.Status, [&] { return f.Status->panelText(1); });
-        f.BeginSearch->click(); // nothing is processed in between: only explicit paints count
+        f.wordMakingPanel()
+            .BeginSearch->click(); // nothing is processed in between: only explicit paints count
         QCOMPARE(wait.seen, QStringList{"1"});
         QVERIFY(list.seen.contains("0"));
         QVERIFY(status.seen.contains("0"));
-        QVERIFY(!f.LblWait->isVisible());
+        QVERIFY(!f.wordMakingPanel().LblWait->isVisible());
     }
 
     void counterCanOnlyBeStepped() {
         TForm1 &f = *m_form;
-        f.Counter->setFocus();
-        QCOMPARE(f.Counter->value(), 3);
-        typeText(f.Counter, QStringLiteral("9"));
-        QTest::keyClick(f.Counter, Qt::Key_Backspace);
-        QCOMPARE(f.Counter->value(), 3);
-        QCOMPARE(f.Counter->text(), QStringLiteral("3"));
-        QTest::keyClick(f.Counter, Qt::Key_Down);
-        QCOMPARE(f.Counter->value(), 3);
+        f.wordMakingPanel().Counter->setFocus();
+        QCOMPARE(f.wordMakingPanel().Counter->value(), 3);
+        typeText(f.wordMakingPanel().Counter, QStringLiteral("9"));
+        QTest::keyClick(f.wordMakingPanel().Counter, Qt::Key_Backspace);
+        QCOMPARE(f.wordMakingPanel().Counter->value(), 3);
+        QCOMPARE(f.wordMakingPanel().Counter->text(), QStringLiteral("3"));
+        QTest::keyClick(f.wordMakingPanel().Counter, Qt::Key_Down);
+        QCOMPARE(f.wordMakingPanel().Counter->value(), 3);
         for (int i = 0; i < 20; ++i)
-            QTest::keyClick(f.Counter, Qt::Key_Up);
-        QCOMPARE(f.Counter->value(), 15);
+            QTest::keyClick(f.wordMakingPanel().Counter, Qt::Key_Up);
+        QCOMPARE(f.wordMakingPanel().Counter->value(), 15);
     }
 
     void amountToPutsTheFocusIntoTheCounter() {
         TForm1 &f = *m_form;
-        QTest::mouseClick(f.RadioNotLess, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.RadioNotLess));
-        QTest::mouseClick(f.RadioNotMore, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.RadioNotMore));
-        QTest::mouseClick(f.RadioAmountTo, Qt::LeftButton);
-        QVERIFY(f.Counter->isAncestorOf(QApplication::focusWidget()) ||
-                QApplication::focusWidget() == f.Counter);
+        QTest::mouseClick(f.wordMakingPanel().RadioNotLess, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(f.wordMakingPanel().RadioNotLess));
+        QTest::mouseClick(f.wordMakingPanel().RadioNotMore, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(f.wordMakingPanel().RadioNotMore));
+        QTest::mouseClick(f.wordMakingPanel().RadioAmountTo, Qt::LeftButton);
+        QVERIFY(f.wordMakingPanel().Counter->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == f.wordMakingPanel().Counter);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        QCOMPARE(f.Counter->value(), 4);
-        QVERIFY(f.RadioAmountTo->isChecked());
+        QCOMPARE(f.wordMakingPanel().Counter->value(), 4);
+        QVERIFY(f.wordMakingPanel().RadioAmountTo->isChecked());
     }
 
     void editsRefuseWhatTheCodePageCannotHold() {
         TForm1 &f = *m_form;
-        typeText(f.TxtRes, QStringLiteral("ко€т✓"));
-        QCOMPARE(f.TxtRes->text(), QStringLiteral("ко€т"));
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("ко€т✓"));
+        QCOMPARE(f.wordMakingPanel().TxtRes->text(), QStringLiteral("ко€т"));
     }
 };
 

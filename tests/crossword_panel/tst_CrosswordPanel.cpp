@@ -68,16 +68,16 @@ class TestCrosswordPanel : public QObject, public WindowFixture<TForm1> {
         openWindow();
         QTest::mouseClick(m_form->ToolButton1, Qt::LeftButton);
         KeyboardLayout::instance().setRussian(false);
-        if (!m_form->CrsFrm->isVisible())
+        if (!m_form->crosswordPanel().CrsFrm->isVisible())
             qWarning("crossword mode was not entered");
         return *m_form;
     }
 
     void search(TForm1 &f, const QString &pattern) {
-        f.CrsWrd->clear();
-        typeText(f.CrsWrd, pattern);
-        QCOMPARE(f.CrsWrd->text(), pattern);
-        QTest::mouseClick(f.BtnCross, Qt::LeftButton);
+        f.crosswordPanel().CrsWrd->clear();
+        typeText(f.crosswordPanel().CrsWrd, pattern);
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), pattern);
+        QTest::mouseClick(f.crosswordPanel().BtnCross, Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -161,12 +161,12 @@ private Q_SLOTS:
         QFETCH(QStringList, listed);
         TForm1 &f = openInCrosswordMode(cpLines(kDictionary));
 
-        typeText(f.CrsWrd, pattern);
-        QCOMPARE(f.CrsWrd->text(), pattern);
+        typeText(f.crosswordPanel().CrsWrd, pattern);
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), pattern);
         if (byEnter)
-            typeText(f.CrsWrd, QStringLiteral("\n"));
+            typeText(f.crosswordPanel().CrsWrd, QStringLiteral("\n"));
         else
-            QTest::mouseClick(f.BtnCross, Qt::LeftButton);
+            QTest::mouseClick(f.crosswordPanel().BtnCross, Qt::LeftButton);
 
         QCOMPARE(listedWords(f), listed);
         QCOMPARE(f.Status->panelText(1), QString::number(listed.size()));
@@ -174,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(f.ProgressBar->Position(), 0);
         QCOMPARE(m_fake->beeps, 1);
         QVERIFY(m_fake->messageBoxes.empty());
-        QCOMPARE(f.CrsWrd->text(), pattern); // the pattern stays for the next search
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(),
+                 pattern); // the pattern stays for the next search
     }
 
     void searchingAgainReplacesTheList() {
@@ -197,60 +198,63 @@ private Q_SLOTS:
 
     void previewAndLetterCount() {
         TForm1 &f = openInCrosswordMode(cpLines(kDictionary));
-        QCOMPARE(f.cross->panelCount(), 0);
-        QCOMPARE(f.Lblnum->text(), QStringLiteral("0"));
+        QCOMPARE(f.crosswordPanel().cross->panelCount(), 0);
+        QCOMPARE(f.crosswordPanel().Lblnum->text(), QStringLiteral("0"));
 
-        typeText(f.CrsWrd, QStringLiteral("к*со"));
-        QCOMPARE(cellTexts(*f.cross), (QStringList{"к", "*", "с", "о", ""}));
-        for (int i = 0; i < f.cross->panelCount(); ++i)
-            QCOMPARE(f.cross->panel(i).width, 15);
-        QCOMPARE(f.Lblnum->text(), QStringLiteral("4"));
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("к*со"));
+        QCOMPARE(cellTexts(*f.crosswordPanel().cross), (QStringList{"к", "*", "с", "о", ""}));
+        for (int i = 0; i < f.crosswordPanel().cross->panelCount(); ++i)
+            QCOMPARE(f.crosswordPanel().cross->panel(i).width, 15);
+        QCOMPARE(f.crosswordPanel().Lblnum->text(), QStringLiteral("4"));
 
-        QTest::keyClick(f.CrsWrd, Qt::Key_Backspace);
-        QCOMPARE(cellTexts(*f.cross), (QStringList{"к", "*", "с", ""}));
-        QCOMPARE(f.Lblnum->text(), QStringLiteral("3"));
-        QTest::keyClick(f.CrsWrd, Qt::Key_Home);
-        typeText(f.CrsWrd, QStringLiteral("Ж"));
-        QCOMPARE(cellTexts(*f.cross), (QStringList{"Ж", "к", "*", "с", ""})); // as typed
+        QTest::keyClick(f.crosswordPanel().CrsWrd, Qt::Key_Backspace);
+        QCOMPARE(cellTexts(*f.crosswordPanel().cross), (QStringList{"к", "*", "с", ""}));
+        QCOMPARE(f.crosswordPanel().Lblnum->text(), QStringLiteral("3"));
+        QTest::keyClick(f.crosswordPanel().CrsWrd, Qt::Key_Home);
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("Ж"));
+        QCOMPARE(cellTexts(*f.crosswordPanel().cross),
+                 (QStringList{"Ж", "к", "*", "с", ""})); // as typed
 
-        f.CrsWrd->selectAll();
-        QTest::keyClick(f.CrsWrd, Qt::Key_Delete);
-        QCOMPARE(f.cross->panelCount(), 0);
-        QCOMPARE(f.Lblnum->text(), QStringLiteral("0"));
+        f.crosswordPanel().CrsWrd->selectAll();
+        QTest::keyClick(f.crosswordPanel().CrsWrd, Qt::Key_Delete);
+        QCOMPARE(f.crosswordPanel().cross->panelCount(), 0);
+        QCOMPARE(f.crosswordPanel().Lblnum->text(), QStringLiteral("0"));
 
         // At most 16 characters: 17 cells, 255 pixels, the blank last one cut off by the bar.
-        typeText(f.CrsWrd, QStringLiteral("абвгдежзийклмнопрст"));
-        QCOMPARE(f.CrsWrd->text(), QStringLiteral("абвгдежзийклмноп"));
-        QCOMPARE(f.Lblnum->text(), QStringLiteral("16"));
-        QCOMPARE(f.cross->panelCount(), 17);
-        QCOMPARE(f.cross->panelText(15), QStringLiteral("п"));
-        QCOMPARE(f.cross->panelText(16), QString());
-        QCOMPARE(f.cross->width(), 247);
-        QVERIFY(f.cross->panelRect(15).right() < f.cross->width());
-        QVERIFY(f.cross->panelRect(16).left() < f.cross->width());
-        QVERIFY(f.cross->panelRect(16).right() >= f.cross->width());
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("абвгдежзийклмнопрст"));
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("абвгдежзийклмноп"));
+        QCOMPARE(f.crosswordPanel().Lblnum->text(), QStringLiteral("16"));
+        QCOMPARE(f.crosswordPanel().cross->panelCount(), 17);
+        QCOMPARE(f.crosswordPanel().cross->panelText(15), QStringLiteral("п"));
+        QCOMPARE(f.crosswordPanel().cross->panelText(16), QString());
+        QCOMPARE(f.crosswordPanel().cross->width(), 247);
+        QVERIFY(f.crosswordPanel().cross->panelRect(15).right() <
+                f.crosswordPanel().cross->width());
+        QVERIFY(f.crosswordPanel().cross->panelRect(16).left() < f.crosswordPanel().cross->width());
+        QVERIFY(f.crosswordPanel().cross->panelRect(16).right() >=
+                f.crosswordPanel().cross->width());
     }
 
     void patternFieldRules() {
         TForm1 &f = openInCrosswordMode(cpLines(kDictionary));
-        QCOMPARE(f.CrsWrd->maxLength(), 16);
-        QVERIFY(QFontInfo(f.CrsWrd->font()).fixedPitch());
+        QCOMPARE(f.crosswordPanel().CrsWrd->maxLength(), 16);
+        QVERIFY(QFontInfo(f.crosswordPanel().CrsWrd->font()).fixedPitch());
 
         // A character code page 1251 lacks is refused; № and the blank are taken.
-        typeText(f.CrsWrd, QStringLiteral("äк№ "));
-        QCOMPARE(f.CrsWrd->text(), QStringLiteral("к№ "));
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("äк№ "));
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("к№ "));
 
         // A word field of the Russian keyboard layer: the keys of к?т on a Latin keyboard.
-        f.CrsWrd->clear();
+        f.crosswordPanel().CrsWrd->clear();
         KeyboardLayout::instance().setRussian(true);
-        QVERIFY(KeyboardLayout::instance().isRegistered(f.CrsWrd));
-        typeText(f.CrsWrd, QStringLiteral("r&n\n"));
-        QCOMPARE(f.CrsWrd->text(), QStringLiteral("к?т"));
+        QVERIFY(KeyboardLayout::instance().isRegistered(f.crosswordPanel().CrsWrd));
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("r&n\n"));
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("к?т"));
         QCOMPARE(listedWords(f), (QStringList{"КОТ", "КОТ"}));
         // The hint's example typed the obvious way: "?" is the system layout's "?" key.
-        f.CrsWrd->clear();
-        typeText(f.CrsWrd, QStringLiteral("g?b*\n"));
-        QCOMPARE(f.CrsWrd->text(), QStringLiteral("п?и*"));
+        f.crosswordPanel().CrsWrd->clear();
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("g?b*\n"));
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("п?и*"));
         QCOMPARE(listedWords(f), QStringList{"ПРИНТЕР"});
     }
 
@@ -306,19 +310,20 @@ private Q_SLOTS:
         TForm1 &f = openInCrosswordMode(cpLines(kDictionary));
         for (QToolButton *away : {f.ToolButton3, f.ToolButton2}) {
             search(f, QStringLiteral("к*"));
-            QCOMPARE(f.cross->panelCount(), 3);
+            QCOMPARE(f.crosswordPanel().cross->panelCount(), 3);
             QCOMPARE(f.ListWordItems->count(), 3);
             QVERIFY(!f.ToolButton1->isEnabled()); // no re-entry from crossword mode itself
 
             QTest::mouseClick(away, Qt::LeftButton);
             QTest::mouseClick(f.ToolButton1, Qt::LeftButton);
-            QVERIFY(f.CrsFrm->isVisible());
-            QCOMPARE(f.CrsWrd->text(), QString());
-            QCOMPARE(f.cross->panelCount(), 0);
-            QCOMPARE(f.Lblnum->text(), QStringLiteral("0"));
+            QVERIFY(f.crosswordPanel().CrsFrm->isVisible());
+            QCOMPARE(f.crosswordPanel().CrsWrd->text(), QString());
+            QCOMPARE(f.crosswordPanel().cross->panelCount(), 0);
+            QCOMPARE(f.crosswordPanel().Lblnum->text(), QStringLiteral("0"));
             QCOMPARE(f.ListWordItems->count(), 0);
             QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.CrsWrd));
+            QCOMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(f.crosswordPanel().CrsWrd));
         }
     }
 };

@@ -56,20 +56,20 @@ class TestEditorAndGame : public QObject, public WindowFixture<TForm1> {
     // A game on КОТ at the easiest level, the main window active.
     void startGame() {
         activate(&form());
-        QTest::mouseClick(form().RadioDif->item(0), Qt::LeftButton);
-        QTest::mouseClick(form().WordGame, Qt::LeftButton);
-        typeText(form().WordGame, QStringLiteral("кот\n"));
-        QVERIFY(form().GameGroup->isEnabled());
+        QTest::mouseClick(form().gamePanel().RadioDif->item(0), Qt::LeftButton);
+        QTest::mouseClick(form().gamePanel().WordGame, Qt::LeftButton);
+        typeText(form().gamePanel().WordGame, QStringLiteral("кот\n"));
+        QVERIFY(form().gamePanel().GameGroup->isEnabled());
     }
 
     // The player names ОТ and answers Yes to adding it.
     void playUnknownWord() {
         activate(&form());
         m_fake->answer(Answer::Yes);
-        typeText(form().GameTxt, QStringLiteral("от\n"));
+        typeText(form().gamePanel().GameTxt, QStringLiteral("от\n"));
         QCOMPARE(m_fake->lastMessageBox()->text,
                  QStringLiteral("Слова ОТ нет в словаре, добавить?"));
-        QCOMPARE(form().GameWords->toPlainText(), QStringLiteral("ОТ"));
+        QCOMPARE(form().gamePanel().GameWords->toPlainText(), QStringLiteral("ОТ"));
     }
 
     void openEditor() {
@@ -87,8 +87,8 @@ private Q_SLOTS:
         startCase(kWords);
         m_editor = std::make_unique<TSlovarFrm>();
         m_form->setSlovarFrm(m_editor.get());
-        QTest::keyClick(m_form->TxtRes, Qt::Key_G, Qt::ControlModifier);
-        QVERIFY(m_form->GameStatus->isVisible());
+        QTest::keyClick(m_form->wordMakingPanel().TxtRes, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(m_form->gamePanel().GameStatus->isVisible());
     }
 
     void cleanup() {
@@ -149,9 +149,9 @@ private Q_SLOTS:
         editor().SaveButton->click();
         activate(&form());
         m_fake->clearRecords();
-        typeText(form().GameTxt, QStringLiteral("от\n"));
+        typeText(form().gamePanel().GameTxt, QStringLiteral("от\n"));
         QVERIFY(m_fake->messageBoxes.empty());
-        QCOMPARE(form().GameWords->toPlainText(), QStringLiteral("ОТ"));
+        QCOMPARE(form().gamePanel().GameWords->toPlainText(), QStringLiteral("ОТ"));
         QCOMPARE(readFile("Words.txt"),
                  cpLines({"ЁЖ", "КИТ", "КОТ", "кто", "ОК", "ОТ", "ТО", "ТОК"}));
         QCOMPARE(gridWords(editor()),
@@ -231,11 +231,11 @@ private Q_SLOTS:
                                                 "ничего не изменено, попробуйте ещё раз.");
             activate(&form());
             m_fake->answer(Answer::Yes);
-            typeText(form().GameTxt, QStringLiteral("от\n"));
+            typeText(form().gamePanel().GameTxt, QStringLiteral("от\n"));
             QCOMPARE(m_fake->lastMessageBox()->text, busy);
             QCOMPARE(m_fake->lastMessageBox()->caption, QStringLiteral("Pelorin 4"));
-            QCOMPARE(form().GameWords->toPlainText(), QString());
-            QCOMPARE(form().LblScore->text(), QStringLiteral("0:0"));
+            QCOMPARE(form().gamePanel().GameWords->toPlainText(), QString());
+            QCOMPARE(form().gamePanel().LblScore->text(), QStringLiteral("0:0"));
 
             editor().SaveButton->click();
             QCOMPARE(m_fake->lastMessageBox()->text, busy);
@@ -250,11 +250,11 @@ private Q_SLOTS:
     // Control characters that come with pasted text never reach a word of the files.
     void thePlayersFieldDropsControlCharacters() {
         startGame();
-        form().GameTxt->clear();
+        form().gamePanel().GameTxt->clear();
         QApplication::clipboard()->setText(QStringLiteral("о") + QChar(0x1A) +
                                            QStringLiteral("т\t\r\n") + QChar(0x7F));
-        form().GameTxt->paste();
-        QCOMPARE(form().GameTxt->text(), QStringLiteral("от"));
+        form().gamePanel().GameTxt->paste();
+        QCOMPARE(form().gamePanel().GameTxt->text(), QStringLiteral("от"));
     }
 };
 

@@ -1,8 +1,10 @@
 // The word game as a player drives it: starting on a source word, turns that are accepted or
 // refused, unknown words, the end of a game, giving up, the difficulty, leaving game mode, and
-// what a file that cannot be read or written does to a game.
+// what a file that cannot be read or written does to a game, and the wait for another
+// program's lock.
 #include "app/Unit1.h"
 #include "platform/Random.h"
+#include "platform/TextFile.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
@@ -10,12 +12,17 @@
 #include "widgets/Controls.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -50,12 +57,14 @@ class TestGamePanel : public QObject, public WindowFixture<TForm1> {
 
     QWidget *focused() const { return QApplication::focusWidget(); }
 
-    void chooseLevel(int level) { QTest::mouseClick(form().RadioDif->item(level), Qt::LeftButton); }
+    void chooseLevel(int level) {
+        QTest::mouseClick(form().gamePanel().RadioDif->item(level), Qt::LeftButton);
+    }
 
     // Types the source word and presses Enter.
     void start(const QString &source) {
-        QTest::mouseClick(form().WordGame, Qt::LeftButton);
-        typeText(form().WordGame, source + QLatin1Char('\n'));
+        QTest::mouseClick(form().gamePanel().WordGame, Qt::LeftButton);
+        typeText(form().gamePanel().WordGame, source + QLatin1Char('\n'));
     }
 
     // Types a word over the selected text of the entry and presses Enter; a leading "+"
@@ -65,7 +74,7 @@ class TestGamePanel : public QObject, public WindowFixture<TForm1> {
             m_fake->answer(Answer::Yes);
             word.remove(0, 1);
         }
-        typeText(form().GameTxt, word + QLatin1Char('\n'));
+        typeText(form().gamePanel().GameTxt, word + QLatin1Char('\n'));
     }
 
     void verifyBox(const QString &text, const QString &caption, Icon icon, Buttons buttons) {
@@ -80,31 +89,31 @@ class TestGamePanel : public QObject, public WindowFixture<TForm1> {
     // Idle in game mode: no game runs and BitBtn1 starts one.
     void verifyIdle() {
         TForm1 &f = form();
-        QVERIFY(f.GameStatus->isVisible());
-        QVERIFY(!f.GameGroup->isEnabled());
-        QVERIFY(f.BitBtn1->isEnabled());
-        QVERIFY(f.isDefaultButton(f.BitBtn1));
-        QVERIFY(!f.GiveUpBtn->isEnabled());
-        QCOMPARE(f.LblScore->text(), QStringLiteral("0:0"));
-        QCOMPARE(f.GameWords->toPlainText(), QString());
+        QVERIFY(f.gamePanel().GameStatus->isVisible());
+        QVERIFY(!f.gamePanel().GameGroup->isEnabled());
+        QVERIFY(f.gamePanel().BitBtn1->isEnabled());
+        QVERIFY(f.isDefaultButton(f.gamePanel().BitBtn1));
+        QVERIFY(!f.gamePanel().GiveUpBtn->isEnabled());
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("0:0"));
+        QCOMPARE(f.gamePanel().GameWords->toPlainText(), QString());
         QCOMPARE(f.WordContainer->toPlainText(), QString());
-        QCOMPARE(f.GameTxt->text(), QString());
+        QCOMPARE(f.gamePanel().GameTxt->text(), QString());
     }
 
     void verifyRunning(const QString &source) {
         TForm1 &f = form();
-        QVERIFY(f.GameGroup->isEnabled());
-        QVERIFY(!f.BitBtn1->isEnabled());
-        QVERIFY(!f.isDefaultButton(f.BitBtn1));
-        QVERIFY(f.isDefaultButton(f.GameBtn));
-        QVERIFY(f.GiveUpBtn->isEnabled());
-        QVERIFY(f.WordGame->isReadOnly());
-        QCOMPARE(f.WordGame->text(), source);
+        QVERIFY(f.gamePanel().GameGroup->isEnabled());
+        QVERIFY(!f.gamePanel().BitBtn1->isEnabled());
+        QVERIFY(!f.isDefaultButton(f.gamePanel().BitBtn1));
+        QVERIFY(f.isDefaultButton(f.gamePanel().GameBtn));
+        QVERIFY(f.gamePanel().GiveUpBtn->isEnabled());
+        QVERIFY(f.gamePanel().WordGame->isReadOnly());
+        QCOMPARE(f.gamePanel().WordGame->text(), source);
     }
 
     void verifyTurnState(const QString &score, const QString &player, const QString &computer) {
-        QCOMPARE(form().LblScore->text(), score);
-        QCOMPARE(form().GameWords->toPlainText(), player);
+        QCOMPARE(form().gamePanel().LblScore->text(), score);
+        QCOMPARE(form().gamePanel().GameWords->toPlainText(), player);
         QCOMPARE(form().WordContainer->toPlainText(), computer);
     }
 
@@ -114,7 +123,8 @@ private Q_SLOTS:
         writeWords(kWords);
         m_seen.clear();
         m_fake->onMessageBox = [this](const FakeDialogService::MessageBoxCall &call) {
-            m_seen.push_back({call.text, form().LblScore->text(), form().GameWords->toPlainText(),
+            m_seen.push_back({call.text, form().gamePanel().LblScore->text(),
+                              form().gamePanel().GameWords->toPlainText(),
                               form().WordContainer->toPlainText()});
         };
         // A draw past the script answers 0: slot 0 is always empty, so the middle level takes
@@ -130,9 +140,9 @@ private Q_SLOTS:
         // case's time, and what the main window's test checks. Here the window is painted
         // once it is wide.
         m_form->setUpdatesEnabled(false);
-        QTest::keyClick(m_form->TxtRes, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(m_form->wordMakingPanel().TxtRes, Qt::Key_G, Qt::ControlModifier);
         m_form->setUpdatesEnabled(true);
-        QVERIFY(m_form->GameStatus->isVisible());
+        QVERIFY(m_form->gamePanel().GameStatus->isVisible());
         QCOMPARE(m_form->width(), 652);
     }
 
@@ -142,23 +152,23 @@ private Q_SLOTS:
         TForm1 &f = form();
         start(QString());
         verifyBox("Введите слово", "Pelorin", Icon::Warning, Buttons::Ok);
-        QCOMPARE(focused(), static_cast<QWidget *>(f.WordGame));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().WordGame));
         verifyIdle();
-        QVERIFY(!f.WordGame->isReadOnly());
+        QVERIFY(!f.gamePanel().WordGame->isReadOnly());
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
     }
 
     void startingAGame() {
         TForm1 &f = form();
-        QCOMPARE(f.RadioDif->itemIndex(), 1);
+        QCOMPARE(f.gamePanel().RadioDif->itemIndex(), 1);
         start(QStringLiteral("кот"));
         QVERIFY(m_fake->messageBoxes.empty());
         verifyRunning(QStringLiteral("КОТ"));
-        QCOMPARE(focused(), static_cast<QWidget *>(f.GameTxt));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().GameTxt));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("5")); // the source word counts
-        QCOMPARE(f.LblScore->text(), QStringLiteral("0:0"));
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("0:0"));
         // The source word holds at most 27 characters.
-        QCOMPARE(f.WordGame->maxLength(), 27);
+        QCOMPARE(f.gamePanel().WordGame->maxLength(), 27);
     }
 
     void aTurnRecordsScoresAndAnswers() {
@@ -169,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(m_fake->messageBoxes.empty());
         verifyTurnState("2:3", "ТОК", "ОК");
         // The entry keeps the word, selected, so the next word typed replaces it.
-        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+        QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("ток"));
         play(QStringLiteral("кто"));
         verifyTurnState("4:6", "ТОК\nКТО", "ОК\nТО");
         QVERIFY(m_fake->messageBoxes.empty());
@@ -196,11 +206,11 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         start(source);
-        QCOMPARE(form().WordGame->text(), source.toUpper());
+        QCOMPARE(form().gamePanel().WordGame->text(), source.toUpper());
         play(typed);
         // Taken as a candidate: neither refused nor asked about.
         QVERIFY(m_seen.size() <= 1);
-        const QString player = form().GameWords->toPlainText();
+        const QString player = form().gamePanel().GameWords->toPlainText();
         if (!m_seen.empty()) {
             QCOMPARE(m_seen[0].text, QStringLiteral("Вы победили, игрем еще"));
             QCOMPARE(m_seen[0].playerWords, shown);
@@ -235,14 +245,14 @@ private Q_SLOTS:
         play(QStringLiteral("ток"));
         verifyTurnState("2:3", "ТОК", "ОК");
 
-        QTest::keyClick(f.GameTxt, Qt::Key_Backspace); // the selected word goes
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Backspace); // the selected word goes
         play(typed);
         QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
         verifyBox(message, "Pelorin", Icon::Warning, Buttons::Ok);
         verifyTurnState("2:3", "ТОК", "ОК");
         verifyRunning(QStringLiteral("КОТ"));
-        QCOMPARE(f.GameTxt->text(), typed);
-        QCOMPARE(f.GameTxt->selectedText(), typed);
+        QCOMPARE(f.gamePanel().GameTxt->text(), typed);
+        QCOMPARE(f.gamePanel().GameTxt->selectedText(), typed);
     }
 
     void unknownWord_data() {
@@ -261,7 +271,7 @@ private Q_SLOTS:
         QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
         verifyBox("Слова ОТ нет в словаре, добавить?", "Незнакомое слово", Icon::Question,
                   Buttons::YesNo);
-        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("от"));
+        QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("от"));
         if (!add) {
             verifyTurnState("0:0", "", "");
             QCOMPARE(readFile("Words.txt"), wordsBefore);
@@ -340,14 +350,14 @@ private Q_SLOTS:
             QVERIFY2(s.text.startsWith(QStringLiteral("Слова ")) || &s == &atEnd,
                      qPrintable(s.text));
 
-        QVERIFY(f.SourseWord->isVisible());
-        QVERIFY(!f.GameStatus->isVisible());
+        QVERIFY(f.wordMakingPanel().SourseWord->isVisible());
+        QVERIFY(!f.gamePanel().GameStatus->isVisible());
         QVERIFY(!f.MnuMake->isEnabled());
-        QVERIFY(!f.GiveUpBtn->isEnabled());
-        QVERIFY(f.isDefaultButton(f.BeginSearch));
-        QCOMPARE(focused(), static_cast<QWidget *>(f.TxtRes));
-        QVERIFY(f.WordGame->isReadOnly());
-        QCOMPARE(f.WordGame->text(), source.toUpper());
+        QVERIFY(!f.gamePanel().GiveUpBtn->isEnabled());
+        QVERIFY(f.isDefaultButton(f.wordMakingPanel().BeginSearch));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.wordMakingPanel().TxtRes));
+        QVERIFY(f.gamePanel().WordGame->isReadOnly());
+        QCOMPARE(f.gamePanel().WordGame->text(), source.toUpper());
     }
 
     void yesAtTheEndStartsAgainOnTheSameWord() {
@@ -363,14 +373,14 @@ private Q_SLOTS:
         QCOMPARE(m_fake->messageBoxes.back().text, QStringLiteral("Вы победили, игрем еще"));
 
         verifyIdle();
-        QVERIFY(!f.isDefaultButton(f.GameBtn));
-        QCOMPARE(focused(), static_cast<QWidget *>(f.WordGame));
-        QVERIFY(f.WordGame->isReadOnly());
-        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ"));
+        QVERIFY(!f.isDefaultButton(f.gamePanel().GameBtn));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().WordGame));
+        QVERIFY(f.gamePanel().WordGame->isReadOnly());
+        QCOMPARE(f.gamePanel().WordGame->text(), QStringLiteral("КОТ"));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("5"));
 
         // Enter starts the next game; the dictionary is read again, so ОТ now counts.
-        QTest::keyClick(f.WordGame, Qt::Key_Return);
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_Return);
         verifyRunning(QStringLiteral("КОТ"));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("6"));
         play(QStringLiteral("ток"));
@@ -382,9 +392,9 @@ private Q_SLOTS:
         chooseLevel(0);
         start(QStringLiteral("кот"));
         play(QStringLiteral("ток"));
-        QTest::keyClick(f.GameTxt, Qt::Key_Escape); // answered No
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape); // answered No
         verifyBox("Вы уверены?", "Pelorin", Icon::Question, Buttons::YesNo);
-        QCOMPARE(focused(), static_cast<QWidget *>(f.GameTxt));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().GameTxt));
         verifyRunning(QStringLiteral("КОТ"));
         verifyTurnState("2:3", "ТОК", "ОК");
         play(QStringLiteral("кто"));
@@ -397,18 +407,18 @@ private Q_SLOTS:
         start(QStringLiteral("кот"));
         play(QStringLiteral("ток"));
         m_fake->answer(Answer::Yes);
-        QTest::keyClick(f.GameTxt, Qt::Key_Escape);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         QCOMPARE(m_fake->messageBoxes.size(), std::size_t(1));
         verifyBox("Вы уверены?", "Pelorin", Icon::Question, Buttons::YesNo);
 
         verifyIdle();
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
-        QVERIFY(!f.WordGame->isReadOnly());
-        QCOMPARE(f.WordGame->selectedText(), QStringLiteral("КОТ"));
-        QCOMPARE(focused(), static_cast<QWidget *>(f.WordGame));
+        QVERIFY(!f.gamePanel().WordGame->isReadOnly());
+        QCOMPARE(f.gamePanel().WordGame->selectedText(), QStringLiteral("КОТ"));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().WordGame));
 
         // The next source replaces the selected one, and the score counts the new game only.
-        typeText(f.WordGame, QStringLiteral("ток\n"));
+        typeText(f.gamePanel().WordGame, QStringLiteral("ток\n"));
         verifyRunning(QStringLiteral("ТОК"));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("5"));
         play(QStringLiteral("кот"));
@@ -426,7 +436,7 @@ private Q_SLOTS:
         verifyTurnState("2:3", "ТОК", "ТО");
 
         chooseLevel(0); // КТО and ОК are left; "Средне" would fall back on КТО
-        QTest::mouseClick(f.GameTxt, Qt::LeftButton);
+        QTest::mouseClick(f.gamePanel().GameTxt, Qt::LeftButton);
         play(QStringLiteral("+от"));
         verifyTurnState("4:5", "ТОК\nОТ", "ТО\nОК");
         QCOMPARE(m_random.reseeds(), 1);
@@ -437,17 +447,17 @@ private Q_SLOTS:
         chooseLevel(0);
         start(QStringLiteral("кот"));
         play(QStringLiteral("ток"));
-        QTest::keyClick(f.GameTxt, Qt::Key_W, Qt::ControlModifier);
-        QVERIFY(f.SourseWord->isVisible());
-        QTest::keyClick(f.TxtRes, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f.wordMakingPanel().SourseWord->isVisible());
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_G, Qt::ControlModifier);
 
         verifyIdle();
-        QVERIFY(f.WordGame->isReadOnly());
-        QCOMPARE(f.WordGame->text(), QStringLiteral("КОТ"));
-        QTest::keyClick(f.WordGame, Qt::Key_Escape); // no game to give up
+        QVERIFY(f.gamePanel().WordGame->isReadOnly());
+        QCOMPARE(f.gamePanel().WordGame->text(), QStringLiteral("КОТ"));
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_Escape); // no game to give up
         QVERIFY(m_fake->messageBoxes.empty());
 
-        QTest::keyClick(f.WordGame, Qt::Key_Return);
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_Return);
         verifyRunning(QStringLiteral("КОТ"));
         play(QStringLiteral("ток")); // the earlier game's words are not remembered
         QVERIFY(m_fake->messageBoxes.empty());
@@ -458,15 +468,15 @@ private Q_SLOTS:
         TForm1 &f = form();
         chooseLevel(0);
         start(QStringLiteral("кот"));
-        typeText(f.GameTxt, QStringLiteral("ток"));
-        QVERIFY(!f.GameTxt->hasSelectedText());
-        QTest::mouseClick(f.GameTxt, Qt::LeftButton);
-        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+        typeText(f.gamePanel().GameTxt, QStringLiteral("ток"));
+        QVERIFY(!f.gamePanel().GameTxt->hasSelectedText());
+        QTest::mouseClick(f.gamePanel().GameTxt, Qt::LeftButton);
+        QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("ток"));
 
-        QTest::mouseClick(f.WordGame, Qt::LeftButton);
-        f.GameTxt->deselect();
-        f.GameTxt->setFocus(Qt::OtherFocusReason);
-        QCOMPARE(f.GameTxt->selectedText(), QStringLiteral("ток"));
+        QTest::mouseClick(f.gamePanel().WordGame, Qt::LeftButton);
+        f.gamePanel().GameTxt->deselect();
+        f.gamePanel().GameTxt->setFocus(Qt::OtherFocusReason);
+        QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("ток"));
     }
 
     void anUnreadableDictionaryStopsTheStart() {
@@ -475,12 +485,12 @@ private Q_SLOTS:
         start(QStringLiteral("кот"));
         verifyBox("Файл не найден.", "Pelorin 4", Icon::Error, Buttons::Ok);
         verifyIdle();
-        QVERIFY(!f.WordGame->isReadOnly());
+        QVERIFY(!f.gamePanel().WordGame->isReadOnly());
         QCOMPARE(f.Status->panelText(1), QStringLiteral("0"));
 
         // Nothing was lost: once the file is back, Enter starts the game.
         writeWords(kWords);
-        QTest::keyClick(f.WordGame, Qt::Key_Return);
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_Return);
         verifyRunning(QStringLiteral("КОТ"));
         QCOMPARE(f.Status->panelText(1), QStringLiteral("5"));
     }
@@ -495,8 +505,63 @@ private Q_SLOTS:
         verifyBox("Файл не найден.", "Pelorin 4", Icon::Error, Buttons::Ok);
         verifyTurnState("0:0", "", "");
         verifyRunning(QStringLiteral("КОТ"));
-        QCOMPARE(f.GameTxt->text(), QStringLiteral("от"));
-        QVERIFY(!f.GameTxt->hasSelectedText());
+        QCOMPARE(f.gamePanel().GameTxt->text(), QStringLiteral("от"));
+        QVERIFY(!f.gamePanel().GameTxt->hasSelectedText());
+    }
+
+    // A word added while another program holds the dictionary's lock: the window shows the
+    // wait (the wait cursor, "Словарь занят…" in status panel 2) as soon as it starts, and
+    // both go when the lock comes free or the wait gives up, before the error is reported.
+    void waitingForTheLockIsShown_data() {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("the other writer ends in time") << true;
+        QTest::newRow("it keeps the lock past the limit") << false;
+    }
+    void waitingForTheLockIsShown() {
+        QFETCH(bool, released);
+        TForm1 &f = form();
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        const QString layer = f.Status->panelText(2);
+        auto waitSign = [&f] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            return (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral("wait ")
+                                                                : QStringLiteral("arrow ")) +
+                   f.Status->panelText(2);
+        };
+        PaintProbe painted(f.Status, waitSign);
+        QStringList atBox;
+        m_fake->onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
+            atBox << waitSign();
+        };
+
+        const auto limit = textfile::WriteLock::waitLimit();
+        textfile::WriteLock::setWaitLimit(std::chrono::milliseconds(released ? 10000 : 300));
+        auto other = std::make_unique<textfile::WriteLock>("Words.txt");
+        std::thread otherWriter;
+        if (released)
+            otherWriter = std::thread([&other] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                other.reset();
+            });
+        play(QStringLiteral("+от"));
+        if (otherWriter.joinable())
+            otherWriter.join();
+        other.reset();
+        textfile::WriteLock::setWaitLimit(limit);
+
+        QVERIFY2(painted.seen.contains(QStringLiteral("wait Словарь занят…")),
+                 qPrintable(painted.seen.join(QLatin1Char('|'))));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(f.Status->panelText(2), layer);
+        if (released) {
+            QCOMPARE(atBox, QStringList{QStringLiteral("arrow ") + layer}); // the question
+            verifyTurnState("2:2", "ОТ", "ОК");
+        } else {
+            QCOMPARE(atBox, QStringList(2, QStringLiteral("arrow ") + layer));
+            QVERIFY(m_fake->lastMessageBox()->text.contains(QStringLiteral("другая программа")));
+            verifyTurnState("0:0", "", "");
+        }
     }
 };
 

@@ -6,7 +6,7 @@
 #     one that lets a library use another without a line;
 #   - a link of a library to one its line does not name under "may use";
 #   - an include of a header that belongs to no target, or to a library the including target
-#     does not link (directly or through others);
+#     does not link (directly or through others), in either form ("…" or <…>);
 #   - an include of a Qt header in the core (a library that does not link Qt);
 #   - a Qt file of a folder that has a core library outside the folder's qt/, and a core file
 #     inside it.
@@ -210,21 +210,29 @@ foreach(t IN LISTS layered)
         list(APPEND faults "${source} (${t}) is a Qt file outside ${folder}/qt/")
       endif()
     endif()
-    file(STRINGS "${ROOT}/${source}" includes REGEX "^#include [\"<]")
+    # Both forms count: #include <game/WordGame.h> finds a header of the tree as well as the
+    # quoted form does, wherever the compiler is told to look.
+    file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS includes)
-      if(line MATCHES "^#include \"([^\"]+)\"")
-        set(header ${CMAKE_MATCH_1})
-        string(MAKE_C_IDENTIFIER "${header}" key)
-        if(header MATCHES "\\.moc$")
-          continue()
-        elseif(NOT DEFINED owner_${key})
-          list(APPEND faults "${source} (${where}) includes ${header}, which no target lists")
-        elseif(NOT owner_${key} STREQUAL t AND NOT owner_${key} IN_LIST used_${t})
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">]")
+        continue()
+      endif()
+      set(quoted "${CMAKE_MATCH_1}")
+      set(header "${CMAKE_MATCH_2}")
+      string(MAKE_C_IDENTIFIER "${header}" key)
+      if(header MATCHES "\\.moc$")
+        continue()
+      elseif(DEFINED owner_${key})
+        if(NOT owner_${key} STREQUAL t AND NOT owner_${key} IN_LIST used_${t})
           list(APPEND faults
                "${source} (${where}) includes ${header} of ${owner_${key}}, which it does not link")
         endif()
-      elseif(core AND line MATCHES "^#include <(Q[A-Za-z]*|q[a-z]+\\.h)>")
-        list(APPEND faults "${source} (${where}) includes the Qt header ${CMAKE_MATCH_1}")
+      elseif(quoted STREQUAL "\"" OR (EXISTS "${ROOT}/${header}" AND NOT IS_DIRECTORY "${ROOT}/${header}"))
+        # A quoted header is always one of ours; an angled one that names a file of the tree
+        # is too (a system header names none).
+        list(APPEND faults "${source} (${where}) includes ${header}, which no target lists")
+      elseif(core AND header MATCHES "^(Qt[A-Za-z]*/)?(Q[A-Za-z]*|q[a-z]+\\.h)$")
+        list(APPEND faults "${source} (${where}) includes the Qt header ${header}")
       endif()
     endforeach()
   endforeach()

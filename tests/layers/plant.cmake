@@ -2,7 +2,8 @@
 #       -DUI=<PELORIN_BUILD_UI> -DCACHE=<initial cache of the copy> -P plant.cmake
 # Copies the tree into WORK, plants the fault FAULT in the copy, configures it afresh and runs
 # check.cmake on the graph that configuration records. Prints the check's report; fails when
-# the check passes the planted tree.
+# the check passes the planted tree, or when a planted include that the library may not make
+# compiles.
 cmake_minimum_required(VERSION 3.25)
 
 set(src ${WORK}/src)
@@ -33,6 +34,21 @@ if(FAULT STREQUAL "cycle")
         "${link_dictionary}\ntarget_link_libraries(pelorin_dictionary PUBLIC pelorin_game)")
   plant(dictionary/ListOrder.cpp "#include \"dictionary/ListOrder.h\""
         "#include \"dictionary/ListOrder.h\"\n#include \"game/WordGame.h\"")
+elseif(FAULT STREQUAL "interface_cycle")
+  # The same, with a link the dictionary only hands on and the angled include form.
+  file(APPEND ${src}/dictionary/CMakeLists.txt
+       "target_link_libraries(pelorin_dictionary INTERFACE pelorin_game)\n")
+  plant(dictionary/ListOrder.cpp "#include \"dictionary/ListOrder.h\""
+        "#include \"dictionary/ListOrder.h\"\n#include <game/WordGame.h>")
+  set(compiled dictionary/ListOrder.cpp game/WordGame.h)
+elseif(FAULT STREQUAL "upward_include")
+  plant(dictionary/ListOrder.cpp "#include \"dictionary/ListOrder.h\""
+        "#include \"dictionary/ListOrder.h\"\n#include <game/WordGame.h>")
+  set(compiled dictionary/ListOrder.cpp game/WordGame.h)
+elseif(FAULT STREQUAL "app_include")
+  plant(wordmaking/ComposeWords.cpp "#include \"wordmaking/ComposeWords.h\""
+        "#include \"wordmaking/ComposeWords.h\"\n#include <app/Unit1.h>")
+  set(compiled wordmaking/ComposeWords.cpp app/Unit1.h)
 elseif(FAULT STREQUAL "unlisted_link")
   file(APPEND ${src}/crossword/CMakeLists.txt
        "target_link_libraries(pelorin_crossword PUBLIC pelorin_editor)\n")
@@ -60,6 +76,39 @@ execute_process(
 if(NOT configured EQUAL 0)
   message(FATAL_ERROR "the planted tree does not configure:\n${out}")
 endif()
+# An include the library may not make must not compile either: the source is compiled as the
+# build would (its command in compile_commands.json), and the compiler must not find the header.
+if(compiled)
+  list(GET compiled 0 source)
+  list(GET compiled 1 header)
+  file(READ ${bin}/compile_commands.json commands)
+  string(JSON count LENGTH "${commands}")
+  math(EXPR last "${count} - 1")
+  set(command "")
+  foreach(i RANGE ${last})
+    string(JSON file GET "${commands}" ${i} file)
+    if(file STREQUAL "${src}/${source}")
+      string(JSON command GET "${commands}" ${i} command)
+      string(JSON directory GET "${commands}" ${i} directory)
+      break()
+    endif()
+  endforeach()
+  if(NOT command)
+    message(FATAL_ERROR "plant ${FAULT}: the build compiles no ${source}")
+  endif()
+  separate_arguments(command UNIX_COMMAND "${command}")
+  execute_process(COMMAND ${command} -fsyntax-only WORKING_DIRECTORY ${directory}
+                  RESULT_VARIABLE compiled_status OUTPUT_VARIABLE compiler ERROR_VARIABLE compiler)
+  if(compiled_status EQUAL 0)
+    message(FATAL_ERROR "the planted ${source} compiles: its library sees ${header}")
+  endif()
+  string(REGEX REPLACE "[.+]" "\\\\\\0" header_pattern "${header}")
+  if(NOT compiler MATCHES "${header_pattern}'?(: No such file| file not found)")
+    message(FATAL_ERROR "the planted ${source} fails to compile, but not for want of ${header}:\n${compiler}")
+  endif()
+  message("${source} does not compile: ${header} is not among its library's include folders")
+endif()
+
 execute_process(
   COMMAND ${CMAKE_COMMAND} -DMAP=${bin}/tests/layers/layers.txt -DROOT=${src}
           -P ${src}/tests/layers/check.cmake

@@ -31,6 +31,27 @@ TEST(Cp1251, RefusesWhatTheCodePageCannotHoldAndNamesIt) {
     EXPECT_FALSE(cp1251::fromUtf8("\xC0\x80", &bad)); // overlong NUL
 }
 
+// What is not UTF-8 decodes to nothing; every code point UTF-8 holds, at the edges of each
+// length, comes back as written; one UTF-8 cannot hold is written as U+FFFD.
+TEST(Cp1251, Utf8OfEveryLengthAndWhatIsNotUtf8) {
+    for (const char *bad : {"\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xF0\x8F\xBF\xBF",
+                            "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xE2\x82", "a\xD0",
+                            "\xD0"
+                            "a"})
+        EXPECT_FALSE(cp1251::decodeUtf8(bad)) << testing::PrintToString(std::string(bad));
+    for (const char32_t cp : {U'\x7F', U'\x80', U'\u07FF', U'\u0800', U'\uD7FF', U'\uE000',
+                              U'\uFFFF', U'\U00010000', U'\U0010FFFF'}) {
+        std::string utf8 = "a";
+        cp1251::appendUtf8(utf8, cp);
+        EXPECT_EQ(cp1251::decodeUtf8(utf8), (std::u32string{U'a', cp})) << unsigned(cp);
+    }
+    for (const char32_t cp : {char32_t(0xD800), char32_t(0xDFFF), char32_t(0x110000)}) {
+        std::string utf8;
+        cp1251::appendUtf8(utf8, cp);
+        EXPECT_EQ(utf8, "\xEF\xBF\xBD") << unsigned(cp);
+    }
+}
+
 TEST(CharCase, WholeWordCaseOfCyrillicAndLatin) {
     EXPECT_EQ(charcase::toUpper(cp("ёжик в тумане, abc")), cp("ЁЖИК В ТУМАНЕ, ABC"));
     EXPECT_EQ(charcase::toLower(cp("ЁЖИК ABC")), cp("ёжик abc"));
@@ -47,10 +68,18 @@ TEST(LocaleCompare, RussianOrderIgnoringCaseWithYoApart) {
         const char *a, *b;
         int sign;
     } cases[] = {
-        {"абрикос", "Абрикос", 0}, {"арбуз", "банан", -1}, {"Яблоко", "арбуз", 1},
-        {"ель", "ёлка", 1}, {"ёлка", "елка", 1},     {"ёж", "еж", 1},        {"еж", "ЕЖ", 0},
-        {"", "а", -1},             {"а", "", 1},           {"", "", 0},
-        {"кот", "кот ", -1},       {"zebra", "арбуз", -1},
+        {"абрикос", "Абрикос", 0},
+        {"арбуз", "банан", -1},
+        {"Яблоко", "арбуз", 1},
+        {"ель", "ёлка", 1},
+        {"ёлка", "елка", 1},
+        {"ёж", "еж", 1},
+        {"еж", "ЕЖ", 0},
+        {"", "а", -1},
+        {"а", "", 1},
+        {"", "", 0},
+        {"кот", "кот ", -1},
+        {"zebra", "арбуз", -1},
     };
     for (const auto &c : cases) {
         const int r = locale::CompareStringA(cp(c.a), cp(c.b));

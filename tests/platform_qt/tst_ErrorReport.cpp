@@ -2,7 +2,11 @@
 #include "platform/qt/ErrorReport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 
+#include <QTemporaryFile>
 #include <QTest>
+#include <cstdio>
+#include <stdexcept>
+#include <unistd.h>
 
 using namespace pelorin;
 using pelorin::test::FakeDialogService;
@@ -63,6 +67,38 @@ private Q_SLOTS:
         QCOMPARE(fake.messageBoxes.size(), 2u);
         QCOMPARE(fake.messageBoxes[0].text, QStringLiteral("Неизвестная ошибка."));
         QCOMPARE(fake.messageBoxes[1].text, QStringLiteral("Не могу создать файл out.txt."));
+    }
+
+    // A report that fails in its turn (here its dialog throws) does not end the program: the
+    // error's text goes to standard error, and the next handler runs and reports as usual.
+    void aReportThatThrowsIsNotTheEnd() {
+        FakeDialogService fake;
+        fake.onMessageBox = [](const FakeDialogService::MessageBoxCall &) {
+            throw std::runtime_error("no dialog");
+        };
+        QTemporaryFile err;
+        QVERIFY(err.open());
+        std::fflush(stderr);
+        const int saved = ::dup(2);
+        ::dup2(err.handle(), 2);
+        guarded([] { throw std::runtime_error("Не могу создать файл out.txt"); });
+        guarded([] { throw 42; });
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+        QVERIFY(err.seek(0));
+        QCOMPARE(QString::fromUtf8(err.readAll()),
+                 QStringLiteral("Pelorin 4: Не могу создать файл out.txt\n"
+                                "Pelorin 4: Неизвестная ошибка\n"));
+
+        fake.onMessageBox = nullptr;
+        QStringList steps;
+        guarded([&] {
+            steps << QStringLiteral("next");
+            throw std::runtime_error("x");
+        });
+        QCOMPARE(steps, QStringList{QStringLiteral("next")});
+        QCOMPARE(fake.messageBoxes.back().text, QStringLiteral("x."));
     }
 };
 

@@ -254,11 +254,13 @@ void TestOptionsDialog::colourChoicesAndTheColourDialogsOwnColour() {
         QCOMPARE(base(box), kRed);
         QCOMPARE(text(box), kRed);
     }
-    for (QWidget *box : {static_cast<QWidget *>(f.TxtRes), static_cast<QWidget *>(f.WordGame)}) {
+    for (QWidget *box : {static_cast<QWidget *>(f.wordMakingPanel().TxtRes),
+                         static_cast<QWidget *>(f.gamePanel().WordGame)}) {
         QCOMPARE(base(box), green);
         QCOMPARE(text(box), windowText());
     }
-    for (QWidget *box : {static_cast<QWidget *>(f.GameTxt), static_cast<QWidget *>(f.GameWords)}) {
+    for (QWidget *box : {static_cast<QWidget *>(f.gamePanel().GameTxt),
+                         static_cast<QWidget *>(f.gamePanel().GameWords)}) {
         QCOMPARE(base(box), kWhite);
         QCOMPARE(text(box), kWhite);
     }
@@ -292,7 +294,7 @@ void TestOptionsDialog::cancelWritesAndAppliesNothing() {
     });
     QVERIFY(!QFile::exists(QStringLiteral("Pelorin.ini")));
     QCOMPARE(base(p.form().ListWord), kWhite);
-    QCOMPARE(base(p.form().TxtRes), kWhite);
+    QCOMPARE(base(p.form().wordMakingPanel().TxtRes), kWhite);
 }
 
 void TestOptionsDialog::aFontNameInOtherCaseAndAnUnknownOne() {
@@ -326,7 +328,8 @@ void TestOptionsDialog::aFontNameInOtherCaseAndAnUnknownOne() {
     p.start();
     QCOMPARE(p.form().AppearanceSettings.FontName, std::string());
     QCOMPARE(p.form().ListWord->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(p.form().TxtRes->font().family(), p.form().SourseWord->font().family());
+    QCOMPARE(p.form().wordMakingPanel().TxtRes->font().family(),
+             p.form().wordMakingPanel().SourseWord->font().family());
 }
 
 // A family that several foundries make is listed once, by its name alone: that is what
@@ -354,21 +357,22 @@ void TestOptionsDialog::aHandEditedFile() {
     TForm1 &f = p.form();
     QCOMPARE(base(f.ListWord), kRed);
     QCOMPARE(text(f.ListWord), QColor(0, 0, 255));
-    QCOMPARE(base(f.TxtRes), QApplication::palette().color(QPalette::Active, QPalette::Base));
-    QCOMPARE(base(f.GameTxt), kWhite);
+    QCOMPARE(base(f.wordMakingPanel().TxtRes),
+             QApplication::palette().color(QPalette::Active, QPalette::Base));
+    QCOMPARE(base(f.gamePanel().GameTxt), kWhite);
 
     // Edited while the program runs: the dialog sees it at its next showing, the main window
     // only after "ОК".
     writeFile("Pelorin.ini", "[Options]\r\nGameColor=65280\r\n; a note\r\n");
-    QCOMPARE(base(f.GameTxt), kWhite);
+    QCOMPARE(base(f.gamePanel().GameTxt), kWhite);
     p.withDialog([&] {
         QCOMPARE(p.options->DialogSettings.GameColor, 65280);
         QCOMPARE(p.options->DialogSettings.RVColor, 16777215);
         QCOMPARE(caption(p.options->Gameclr), QColor(0, 255, 0));
     });
-    QCOMPARE(base(f.GameTxt), kWhite);
+    QCOMPARE(base(f.gamePanel().GameTxt), kWhite);
     p.withDialog([&] { QTest::mouseClick(p.options->OkBtn, Qt::LeftButton); });
-    QCOMPARE(base(f.GameTxt), QColor(0, 255, 0));
+    QCOMPARE(base(f.gamePanel().GameTxt), QColor(0, 255, 0));
     QCOMPARE(readFile("Pelorin.ini"), std::string("[Options]\r\n"
                                                   "GameColor=65280\r\n"
                                                   "; a note\r\n"

@@ -150,8 +150,8 @@ private Q_SLOTS:
                 QCOMPARE(text, QApplication::palette().color(QPalette::Active, QPalette::Text));
         }
         // The crossword pattern keeps its own light background.
-        QVERIFY(contrast(role(p.form().CrsWrd, QPalette::Text),
-                         role(p.form().CrsWrd, QPalette::Base)) >= 4.5);
+        QVERIFY(contrast(role(p.form().crosswordPanel().CrsWrd, QPalette::Text),
+                         role(p.form().crosswordPanel().CrsWrd, QPalette::Base)) >= 4.5);
     }
 
     // Every text of a fixed colour that lies on the theme's window or button face, in each

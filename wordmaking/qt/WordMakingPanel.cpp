@@ -4,7 +4,9 @@
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
+#include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Labels.h"
@@ -31,6 +33,9 @@ WordMakingPanel::WordMakingPanel(QWidget *client, Dictionary &dict, ComposeResul
     : QObject(client), m_dict(dict), m_found(found), m_letters(letters), m_results(results) {
     buildSourceWord(client);
     buildWhatToFind();
+    KeyboardLayout::instance().registerField(TxtRes);
+    nameAfterLabel(TxtRes, SourseWord->title());
+    nameAfterLabel(Counter, QStringLiteral("Число букв"));
     connectGuarded(BeginSearch, &QPushButton::clicked, this, &WordMakingPanel::BeginSearchClick);
     connectGuarded(RadioAmountTo, &QRadioButton::clicked, this,
                    &WordMakingPanel::RadioAmountToClick);
@@ -98,6 +103,22 @@ void WordMakingPanel::buildWhatToFind() {
     setEditColors(Counter, kFuchsia, Qt::white);
     Label1 = named(new QLabel(QStringLiteral("букв"), WhatToFind), "Label1", 219, 104, 24, 15);
     setTextColor(Label1, QPalette().color(QPalette::WindowText));
+}
+
+void WordMakingPanel::enter() {
+    BeginSearch->setDefault(true);
+    TxtRes->clear();
+    SourseWord->show();
+    TxtRes->setFocus();
+}
+
+void WordMakingPanel::leave() {
+    BeginSearch->setDefault(false);
+    SourseWord->hide();
+}
+
+QWidget *WordMakingPanel::typingField() const {
+    return TxtRes;
 }
 
 WordFilter WordMakingPanel::selectedFilter() const {

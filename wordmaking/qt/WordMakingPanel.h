@@ -21,8 +21,8 @@ namespace pelorin {
 // The word-making panel: the source word, the search and its filters. It searches the
 // dictionary it is given under the given letter rules, keeps what it found in `found` and
 // lists it in the result pane; all of them belong to the main window and outlive the panel.
-// The main window creates the panel on its client area and shows or hides SourseWord with
-// the mode.
+// The main window creates the panel on its client area and runs enter() and leave() as its
+// mode commands switch to word making and away from it.
 //
 // The controls are public members named as in the window's design, each with its name as
 // objectName.
@@ -31,6 +31,15 @@ class WordMakingPanel : public QObject {
 public:
     WordMakingPanel(QWidget *client, Dictionary &dict, ComposeResult &found,
                     const LetterRules &letters, const ResultPane &results);
+
+    // The panel's part of the mode commands, in their order of steps. Entering word making:
+    // BeginSearch becomes the default button, the source word typed before is emptied, the
+    // panel is shown and TxtRes takes the focus. Leaving it: BeginSearch is no default button
+    // and the panel hides; the source word stays until the next entering.
+    void enter();
+    void leave();
+    // Where the user types in this mode.
+    QWidget *typingField() const;
 
     // --- handlers ---
     void BeginSearchClick();
