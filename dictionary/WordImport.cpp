@@ -361,7 +361,9 @@ AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
             lastEnded = block.ends_with("\r\n");
         }
     }
-    const auto [w, compares] = building.get();
+    const std::pair<WordsToAdd, std::vector<locale::CompareToWord>> made = building.get();
+    const WordsToAdd &w = made.first;
+    const std::vector<locale::CompareToWord> &compares = made.second;
     if (!blocks.empty()) {
         const textfile::ReadableFile file(wordsFile);
         std::atomic<std::size_t> next{0};

@@ -218,8 +218,8 @@ TEST(AddWordsToDictionaryFile, WritesWhatTheAddThroughTheListWrites) {
     test::RandomText random(cp("абвгеёжАБВЕЁ") + "aB -'", 77);
     for (int round = 0; round < 160; ++round) {
         std::vector<std::string> entries;
-        const bool big = round % 80 == 0;
-        for (std::size_t n = big ? 100000 : random.pick(30); n > 0; --n)
+        const bool big = round == 0 || round == 2;
+        for (std::size_t n = big ? 110000 : random.pick(30); n > 0; --n)
             entries.push_back(random.pick(8) == 0 ? std::string() : random.word(big ? 8 : 4));
         if (round % 2 == 0)
             std::stable_sort(entries.begin(), entries.end(), locale::lessThan);
@@ -235,6 +235,12 @@ TEST(AddWordsToDictionaryFile, WritesWhatTheAddThroughTheListWrites) {
             words.push_back(random.pick(4) == 0 && !entries.empty()
                                 ? entries[random.pick(entries.size())]
                                 : random.word(5));
+        if (big) // a word that goes into the last block: an entry near the end less its end
+            for (std::size_t i = entries.size() - 50; i < entries.size(); ++i)
+                if (entries[i].size() >= 4) {
+                    words.push_back(entries[i].substr(0, entries[i].size() - 1));
+                    break;
+                }
         const std::string context = "round " + std::to_string(round);
 
         fs::remove("send.txt");
