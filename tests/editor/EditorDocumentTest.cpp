@@ -148,6 +148,28 @@ TEST(EditorDocument, OpensAndSavesTheFileTheSearchesRead) {
     EXPECT_EQ(readFile("send.txt"), cp("ЮГ\r\n"));
 }
 
+// A writer that changes both files between the editor's two reads (here: as send.txt is
+// opened) would leave the editor an old dictionary and a new send.txt: the editor sees the
+// files change and reads both again.
+TEST(EditorDocument, OpenReadsOnePairWhenAWriterChangesItMeanwhile) {
+    writeFile("Words.txt", cp("КОТ\r\n"));
+    writeFile("send.txt", "");
+    static int opensOfSend;
+    opensOfSend = 0;
+    const test::Faults restoresNoHook(-1);
+    textfile::faults::setHook([](test::Step step, const fs::path &file) {
+        if (step == test::Step::Open && file.filename() == "send.txt" && opensOfSend++ == 0) {
+            textfile::replaceBytes("Words.txt", cp("КОТ\r\nЮГ\r\n"));
+            textfile::replaceBytes("send.txt", cp("ЮГ\r\n"));
+        }
+        return 0;
+    });
+    EditorDocument doc;
+    doc.open();
+    EXPECT_EQ(doc.words(), (V{cp("КОТ"), cp("ЮГ")}));
+    EXPECT_EQ(doc.newWords(), (V{cp("ЮГ")}));
+}
+
 // What the readers stop before stays, after the lines, so that the next read of either
 // reader sees what it saw: no save drops the words after a byte 26 or a byte 0.
 TEST(EditorDocument, ASaveKeepsWhatFollowsTheEndOfTheText) {
