@@ -439,18 +439,23 @@ int carryOut(const fs::path &folder, const Journal &journal, const std::vector<L
 
 // Repairs the change cut short that the record in `folder` describes, if there is one that
 // this user can follow, and removes the record. A record that is not one (not ours, no
-// record) is left alone. Another user's that this user may not carry out fails with
-// InOutError::othersChange, changing nothing; a change that had to be completed because
+// record, not one its owner could have made) is left alone. Another user's that this user
+// may not carry out fails with InOutError::othersChange, changing nothing; a change that had to be completed because
 // an old file is gone fails, once, with InOutError::changeCompleted.
 void repairRecordedChange(const fs::path &folder) {
     const RecordFound record = readJournal(folder);
     const fs::path path = inFolder(folder, kJournalName);
-    if (record.kind == RecordFound::Unreadable)
+    // A record that describes what its owner could not have done (in a sticky folder, one
+    // naming another user's files, or one nobody else may read) is no record of a change of
+    // ours and is left alone, so that nobody can hold up another user's writes with one.
+    if (record.kind == RecordFound::Unreadable && !isSticky(folder))
         throw InOutError::othersChange(path);
     if (record.kind != RecordFound::Found)
         return;
     const std::vector<Located> located = locate(folder, record.journal);
-    if (!trusted(record, located) || !mayRepair(located, folder))
+    if (!trusted(record, located))
+        return;
+    if (!mayRepair(located, folder))
         throw InOutError::othersChange(path);
     const Plan plan = planOf(record.journal, located);
     if (const int err = carryOut(folder, record.journal, located, plan))

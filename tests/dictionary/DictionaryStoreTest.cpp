@@ -369,6 +369,39 @@ TEST(DictionaryStore, InAStickyFolderOnlyTheOwnerMendsOrReplacesTheFiles) {
     }
 }
 
+// In a sticky folder another user's record that names this user's files describes nothing
+// its owner could have done: it is not followed, by readers or writers, and holds up
+// nobody. (Followed, it would put the other user's "old file" in place of Words.txt.)
+TEST(DictionaryStore, AnotherUsersRecordOfOurFilesInAStickyFolderIsLeftAlone) {
+    ASSERT_EQ(::geteuid(), 0u);
+    sharedFolder("t", 01777);
+    struct stat words {}, folder {};
+    ASSERT_EQ(::stat("t/Words.txt", &words), 0);
+    ASSERT_EQ(::stat("t", &folder), 0);
+    std::string record("pelorin journal 2", 17);
+    record += '\0';
+    for (const std::string &field :
+         {std::to_string(folder.st_dev), std::to_string(folder.st_ino), std::string("Words.txt"),
+          std::string(".Words.txt.BBBBBB"), std::string(".Words.txt.AAAAAA"),
+          std::to_string(words.st_dev), std::to_string(words.st_ino),
+          std::to_string(words.st_size), std::to_string(folder.st_dev),
+          std::to_string(folder.st_ino), std::string("end")}) {
+        record += field;
+        record += '\0';
+    }
+    ASSERT_EQ(test::asUser(test::kOtherUser, test::kSharedGroup, [&] {
+                  writeFile("t/.Words.txt.AAAAAA", "planted\r\n");
+                  writeFile("t/.pelorin.journal", record);
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(textfile::readBytes("t/Words.txt"), kWords);
+    Dictionary d = in("t");
+    ReadDictionary(d);
+    EXPECT_TRUE(AddWordToDictionary(d, cp("юг")));
+    EXPECT_EQ(readFile("t/Words.txt"), cp("аба\r\nкот\r\nЮГ\r\nяк\r\n"));
+}
+
 // Killed with the new dictionary in place and the new send.txt still a temporary: when the
 // old dictionary kept for the undo is gone, the change cannot be undone, so the readers
 // read, and the next writer makes, the new pair; that writer says so once, naming the file
