@@ -11,7 +11,6 @@
 // dictionary: code page 1251, CR LF lines.
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
-#include "dictionary/InsertionWalk.h"
 #include "platform/CharCase.h"
 #include "platform/Cp1251.h"
 #include "platform/InOutError.h"
@@ -267,13 +266,15 @@ void benchInsertionFast(benchmark::State &state, LoadedList &list, const std::st
     if (!d)
         return;
     const std::string w = charcase::toUpper(word);
-    std::size_t slot = InsertionSlot(d->DictWords, w);
+    // The add's own walk, which also looks for an entry equal to the word.
+    const std::size_t end = d->DictWords.size();
+    std::size_t slot = PlaceOfWord(d->DictWords, end, w).slot;
     if (slot != literal::InsertionSlot(d->DictWords, w)) {
         state.SkipWithError("the fast walk stops at another slot than the literal one");
         return;
     }
     for (auto _ : state) {
-        slot = InsertionSlot(d->DictWords, w);
+        slot = PlaceOfWord(d->DictWords, end, w).slot;
         benchmark::DoNotOptimize(slot);
     }
     state.counters["slot"] = static_cast<double>(slot);

@@ -4,12 +4,19 @@
 //                                      per line, as ExtractNouns.js writes it
 //   pelorin-makewords forms LIST OUT   the benchmark list: every word form of a list made by
 //                                      `unmunch DIC AFF` of hunspell-ru
+//   pelorin-makewords counts LIST OUT  the commonness of the words: `WORD<TAB>COUNT` lines,
+//                                      as ExtractNouns.js writes them
 //
 // ("-" as LIST reads standard input.)
 //
-// Both write code page 1251, one word per line, each line ending with CR LF, in the order of
-// the program's locale comparison, exact duplicates removed. The output replaces OUT
-// atomically, so an interrupted build never leaves half a dictionary behind.
+// Each writes code page 1251, one line per word, each line ending with CR LF, in the order
+// of the program's locale comparison of the words, exact duplicates removed. The output
+// replaces OUT atomically, so an interrupted build never leaves half a dictionary behind.
+//
+//   pelorin-makewords check words|counts LIST FILE
+//
+// makes the same bytes without writing them and compares them with FILE, the list in the
+// tree: when they differ it names the first lines that only one of the two has and fails.
 #include "platform/Cp1251.h"
 #include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
@@ -25,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -34,6 +42,8 @@ using namespace pelorin;
 constexpr const char *kUsage = "usage:\n"
                                "  pelorin-makewords words LIST OUT\n"
                                "  pelorin-makewords forms LIST OUT\n"
+                               "  pelorin-makewords counts LIST OUT\n"
+                               "  pelorin-makewords check words|counts LIST FILE\n"
                                "(LIST \"-\": standard input)\n";
 
 struct Failure : std::runtime_error {
@@ -109,13 +119,40 @@ std::vector<std::string> forms(const std::string &listName, std::size_t &dropped
     return words;
 }
 
-// Locale order, ties (words equal under the comparison) broken by their bytes so the output
-// never depends on the input order; then exact duplicates go.
+// The lines of a commonness list: a word of lower-case Russian letters, a tab and a count
+// of decimal digits, each line in code page 1251.
+std::vector<std::string> countLines(const std::string &listName) {
+    const std::string list = readInput(listName);
+    std::vector<std::string> lines;
+    std::size_t lineNumber = 0;
+    forEachTextLine(list, [&](std::string_view line) {
+        ++lineNumber;
+        const std::size_t tab = line.find('\t');
+        const auto word = cp1251::fromUtf8(line.substr(0, tab));
+        const std::string_view count =
+            tab == std::string_view::npos ? std::string_view{} : line.substr(tab + 1);
+        if (!word || !isLowerCyrillic(*word) || count.empty() || count.size() > 12 ||
+            !std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            throw Failure(listName + ":" + std::to_string(lineNumber) + ": \"" + std::string(line) +
+                          "\" is not a word, a tab and a count");
+        lines.push_back(*word + '\t' + std::string(count));
+    });
+    return lines;
+}
+
+// A line of a commonness list up to its tab: the word it counts.
+std::string_view wordOfLine(std::string_view line) {
+    return line.substr(0, line.find('\t'));
+}
+
+// Locale order (of the word, for a commonness line), ties (words equal under the comparison)
+// broken by their bytes so the output never depends on the input order; then exact
+// duplicates go.
 std::vector<std::string> sortedUnique(std::vector<std::string> words) {
     std::vector<std::string> keys;
     keys.reserve(words.size());
     for (const auto &w : words)
-        keys.push_back(locale::sortKey(w));
+        keys.push_back(locale::sortKey(wordOfLine(w)));
     std::vector<std::size_t> order(words.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -131,9 +168,12 @@ std::vector<std::string> sortedUnique(std::vector<std::string> words) {
     return out;
 }
 
+std::string bytesOf(const std::vector<std::string> &words) {
+    return textfile::joinLines(std::vector<std::string_view>(words.begin(), words.end()));
+}
+
 std::size_t writeWords(const std::string &outName, const std::vector<std::string> &words) {
-    const std::string bytes =
-        textfile::joinLines(std::vector<std::string_view>(words.begin(), words.end()));
+    const std::string bytes = bytesOf(words);
     try {
         textfile::replaceBytes(outName, bytes);
     } catch (const InOutError &e) {
@@ -142,8 +182,56 @@ std::size_t writeWords(const std::string &outName, const std::vector<std::string
     return bytes.size();
 }
 
+// The lines of `made` and of `kept` (the list in the tree) that the other lacks, the first
+// `shown` of each in their order, for a message that says what a regeneration changed.
+std::string differences(const std::vector<std::string> &made, const std::vector<std::string> &kept,
+                        std::size_t shown) {
+    const auto firstMissing = [shown](const std::vector<std::string> &from,
+                                      const std::vector<std::string> &in) {
+        const std::unordered_set<std::string_view> there(in.begin(), in.end());
+        std::string out;
+        std::size_t count = 0;
+        for (const std::string &line : from) {
+            if (there.contains(line))
+                continue;
+            if (++count <= shown)
+                out += (count > 1 ? ", " : "") + cp1251::toUtf8(line);
+        }
+        if (count > shown)
+            out += ", …";
+        return std::to_string(count) + (count ? " (" + out + ")" : std::string{});
+    };
+    std::string text = "new: " + firstMissing(made, kept) + "; gone: " + firstMissing(kept, made);
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    return text;
+}
+
+// Makes the list from LIST as `kind` does and compares it with FILE.
+int check(const std::string &kind, const std::string &listName, const std::string &fileName) {
+    std::vector<std::string> made =
+        sortedUnique(kind == "words" ? listedWords(listName) : countLines(listName));
+    std::string kept;
+    try {
+        kept = textfile::readBytes(fileName);
+    } catch (const InOutError &e) {
+        throw Failure(fileName + ": " + e.what());
+    }
+    if (bytesOf(made) == kept) {
+        std::cout << fileName << ": as made from its sources (" << made.size() << " lines)\n";
+        return 0;
+    }
+    std::vector<std::string> keptLines;
+    forEachTextLine(kept, [&](std::string_view line) { keptLines.emplace_back(line); });
+    std::cerr << fileName << " differs from what its sources make now; "
+              << differences(made, keptLines, 10)
+              << ". Regenerate the lists (README, \"The default dictionary\") and review the diff.\n";
+    return 1;
+}
+
 int run(const std::vector<std::string> &args) {
     const auto started = std::chrono::steady_clock::now();
+    if (args.size() == 4 && args[0] == "check" && (args[1] == "words" || args[1] == "counts"))
+        return check(args[1], args[2], args[3]);
     std::vector<std::string> words;
     std::string outName;
     std::size_t dropped = 0;
@@ -152,6 +240,9 @@ int run(const std::vector<std::string> &args) {
         outName = args[2];
     } else if (args.size() == 3 && args[0] == "forms") {
         words = forms(args[1], dropped);
+        outName = args[2];
+    } else if (args.size() == 3 && args[0] == "counts") {
+        words = countLines(args[1]);
         outName = args[2];
     } else {
         std::cerr << kUsage;
@@ -165,7 +256,7 @@ int run(const std::vector<std::string> &args) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - started)
                         .count();
-    std::cout << outName << ": " << words.size() << " words (" << read - words.size()
+    std::cout << outName << ": " << words.size() << " lines (" << read - words.size()
               << " duplicates removed";
     if (dropped)
         std::cout << ", " << dropped << " forms outside code page 1251 dropped";

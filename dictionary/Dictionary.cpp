@@ -1,6 +1,5 @@
 #include "dictionary/Dictionary.h"
 
-#include "dictionary/InsertionWalk.h"
 #include "platform/CharCase.h"
 #include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"

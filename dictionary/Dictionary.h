@@ -113,7 +113,9 @@ void EnsureSendFile(const Dictionary &dict);
 // the benchmarks read a dictionary with.
 void ReadDictionary(Dictionary &dict);
 
-// The start-up's sequence: ReadDictionary, then EnsureSendFile.
+// ReadDictionary, then EnsureSendFile: a dictionary ready for adds in one call, for the
+// tests. The start-up (TForm1::FormCreate) and pelorin-cli's adding commands run the two steps
+// themselves, each with its own handling of a failed read between them.
 void OpenDictionary(Dictionary &dict);
 
 } // namespace pelorin

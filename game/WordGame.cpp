@@ -7,6 +7,10 @@ namespace pelorin {
 
 namespace {
 
+// Whether a word has been played compares Е and Ё as one letter whatever the game's letter
+// rules: the lists spell a word with ё also with е, and ОРЁЛ and ОРЕЛ are one word.
+constexpr LetterRules kSamePlayedWord{.yoAsE = true};
+
 // The lowest slot from 1 on that holds `word` under the letter rules, or 0 when none does.
 std::size_t findFromSlot1(const WordList &list, std::string_view word, LetterRules rules) {
     for (std::size_t i = 1; i < list.size(); ++i) {
@@ -55,7 +59,7 @@ PlayerTurn WordGame::playerWord(std::string_view typed) {
     ComposeWords(GameSourceWord, threeSlots(turn.word), m_found, m_rules);
     if (m_found.FoundCount != 1 || m_found.FoundWords[1] != turn.word)
         return turn;
-    if (findFromSlot1(UsedWords, turn.word, m_rules) != 0) {
+    if (findFromSlot1(UsedWords, turn.word, kSamePlayedWord) != 0) {
         turn.outcome = TurnOutcome::Used;
         return turn;
     }
@@ -118,10 +122,8 @@ std::size_t WordGame::candidateSlot(std::string_view word) const {
 }
 
 void WordGame::dropOtherSpellings(std::string_view word) {
-    if (!m_rules.yoAsE)
-        return;
     for (std::size_t i = 1; i < ComputerWords.size(); ++i) {
-        if (!ComputerWords.isEmpty(i) && sameWord(ComputerWords[i], word, m_rules))
+        if (!ComputerWords.isEmpty(i) && sameWord(ComputerWords[i], word, kSamePlayedWord))
             ComputerWords.clearSlot(i);
     }
 }

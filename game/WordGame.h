@@ -56,10 +56,10 @@ public:
     // found, the source word counted when it is a dictionary word. The scores are left as
     // they are: every way of ending a game resets them.
     //
-    // The letter rules hold for the whole game. With yoAsE two words that differ only in Е
-    // and Ё are one word: a player's word matches the candidate of either spelling, and
-    // when a word is played (or is the source word) every spelling of it leaves the
-    // candidates.
+    // The letter rules hold for the whole game. With yoAsE a player's word matches the
+    // candidate of either spelling of Е and Ё. Whatever the rules, two words that differ
+    // only there are one word once played: when a word is played (or is the source word)
+    // every spelling of it leaves the candidates, and the other spelling counts as used.
     //
     // A dictionary that cannot be read throws InOutError, and only GameSourceWord changed.
     std::optional<std::int32_t> start(std::string_view sourceWord, LetterRules rules = {});
@@ -108,7 +108,7 @@ private:
     // The lowest candidate slot that holds `word`: in the spelling typed where one does,
     // else (with yoAsE) in the other spelling; 0 when none does.
     std::size_t candidateSlot(std::string_view word) const;
-    // Empties the other spellings of `word` among the candidates (only with yoAsE).
+    // Empties the other spellings of `word` (in Е and Ё) among the candidates.
     void dropOtherSpellings(std::string_view word);
 
     Dictionary &m_dict;

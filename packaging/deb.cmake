@@ -1,7 +1,10 @@
-# The build of the Debian package: `cmake -C packaging/deb.cmake`. Release, without the
-# tests and the benchmark, with the compiler and linker flags that Debian builds its
-# packages with (dpkg-buildflags: hardening, fortified functions, read-only relocations).
-set(CMAKE_BUILD_TYPE Release CACHE STRING "")
+# The build of the Debian package: `cmake -C packaging/deb.cmake`. Without the tests and the
+# benchmark, and with Debian's compiler and linker flags only, those its packages are built
+# with (dpkg-buildflags: -O2, hardening, fortified functions, read-only relocations). The
+# build type is None, as Debian's own CMake builds have it: Release would append CMake's
+# -O3 -DNDEBUG after dpkg-buildflags' -O2, and the package would not be built with
+# Debian's flags.
+set(CMAKE_BUILD_TYPE None CACHE STRING "")
 set(PELORIN_BUILD_TESTS OFF CACHE BOOL "")
 set(PELORIN_BUILD_BENCH OFF CACHE BOOL "")
 foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)

@@ -31,8 +31,6 @@ namespace pelorin::locale {
 // Negative, zero or positive as a sorts before, equal to or after b.
 int CompareStringA(std::string_view a, std::string_view b);
 
-inline bool lessThan(std::string_view a, std::string_view b) { return CompareStringA(a, b) < 0; }
-
 // A byte string whose plain byte order (std::string's <) agrees with CompareStringA, for
 // sorting many words: computing a key once per word is far cheaper than comparing twice.
 std::string sortKey(std::string_view word);

@@ -232,12 +232,6 @@ void replaceBytes(const fs::path &name, std::string_view bytes) {
         throw InOutError::fromErrno(err, name);
 }
 
-void appendBytes(const fs::path &name, std::string_view bytes) {
-    std::string content = readBytes(name);
-    content.append(bytes);
-    replaceBytes(name, content);
-}
-
 fs::path realFile(const fs::path &name) {
     int err = 0;
     fs::path real = detail::followLinks(name, err);

@@ -92,9 +92,6 @@ void checkReadable(const std::filesystem::path &name);
 // Replaces (or creates) the file with exactly these bytes.
 void replaceBytes(const std::filesystem::path &name, std::string_view bytes);
 
-// Appends to an existing file; a missing file is an error ("Файл не найден").
-void appendBytes(const std::filesystem::path &name, std::string_view bytes);
-
 // --- Writers of the dictionary's files, which several writers change: the game, the editor,
 // another copy of the program, pelorin-cli. Each such read-modify-write holds the WriteLock
 // of the files, starts from the files as they are now (re-read when a stamp differs from the

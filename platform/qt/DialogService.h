@@ -56,13 +56,6 @@ public:
                               Icon icon, Buttons buttons) = 0;
     // The save dialog: the file name and type chosen, or nothing when the user cancels.
     virtual std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) = 0;
-    // The same dialog, when only the chosen file name matters.
-    std::optional<QString> getSaveFileName(QWidget *parent, const SaveRequest &request) {
-        std::optional<SaveChoice> choice = getSaveFile(parent, request);
-        if (!choice)
-            return std::nullopt;
-        return choice->fileName;
-    }
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
     // The system's default beep.
     virtual void beep() = 0;

@@ -7,12 +7,14 @@
 #include "platform/ListFile.h"
 #include "platform/LocaleCompare.h"
 #include "tests/support/Files.h"
+#include "tests/support/LocaleOrder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -80,7 +82,11 @@ const char *const kEveryday[] = {
     // nouns made from adjectives, nouns in the plural, ё spellings, additions
     "больной", "знакомый", "русский", "дежурный", "заведующий", "операционная", "деньги",
     "пельмени", "кавычки", "рельсы", "опилки", "звездолёт", "звездолет", "велотренажёр",
-    "велотренажер", "видеосъёмка", "селфи", "шаурма", "флешка", "таро",
+    "велотренажер", "видеосъёмка", "селфи", "шаурма", "флешка", "таро", "микроволновка",
+    "чипсы", "скриншот", "фейк", "эмодзи", "щипцы",
+    // nouns that are also forms of other words, which a player plays
+    "стекло", "пила", "белок", "рой", "мука", "мыло", "печь", "течь", "знать", "стать", "вина",
+    "стих", "сталь", "брань", "часы", "пара", "век", "животное", "рабочий", "лень", "скрип",
     // the two-letter words a player knows
     "ад", "ас", "ил", "ля", "ми", "до", "ом", "па", "пи", "ре", "си", "уж", "ум", "ус", "фа",
     "щи", "юг", "яд", "як"};
@@ -97,7 +103,24 @@ const char *const kFaults[] = {
     "собчак", "руцкой", "христос", "техас", "флорида", "кабул", "синай", "марс",
     "главмосфинуправление", "волгоградканалводстрой", "голодный", "повешенный",
     "полчетвертого", "москва", "иван", "ссср", "бегать", "красивый", "ежи", "соловьи", "углы",
-    "сб"};
+    "сб", "ахи", "охи", "ква", "кбит", "лор", "пос", "понг", "арт", "экс", "фра",
+    // crude words, coarse insults, dated slurs
+    "полудурок", "недоумок", "подлюга", "орясина", "отродье", "трепло", "харя", "хайло",
+    "мурло", "зенки", "задница", "порнуха", "отсос", "фигня", "хреновина", "алкаш", "басурман",
+    "нехристь", "нацмен", "инородец", "жиденёнок", "жидененок", "итальяшка", "лярва", "хабалка",
+    "подлюка", "фак", "порнушка", "какашка",
+    // spellings with ё of other words, wrong or dated ones
+    "стёр", "пёк", "силён", "трёпан", "помёта", "четвёрток", "коронёр", "кёрнер", "бельёвщица",
+    "бечёвник", "стрёкот", "тёмник", "бытиё",
+    // names and brands
+    "рено", "тойота", "ауди", "спидола", "апис", "каин", "черномор"};
+
+// Rare nouns that are more often forms of other words (вод: of вода; тут: an adverb),
+// adjectives and interjections: only the wider list keeps them.
+const char *const kOtherWords[] = {
+    "вод", "скал", "стен", "полом", "ставок", "скуп", "сноси", "сором", "паря", "тут", "поём",
+    "упёк", "мочь", "помочь", "плечи", "полдни", "гирей", "наглеца", "жилища", "внука",
+    "уголовный", "хлюп", "кряк", "квит"};
 
 // Two-letter words nobody knows: only the wider list keeps them.
 const char *const kUnknownTwoLetter[] = {"аи", "ар", "ер", "ди", "зи", "га", "го"};
@@ -114,6 +137,7 @@ TEST(DefaultDictionary, holdsTheWordsAPlayerTypesAndNoneOfTheFaults) {
     expectWords(d, kFaults, false);
     expectWords(d, kUnknownTwoLetter, false);
     expectWords(d, kRare, false);
+    expectWords(d, kOtherWords, false);
 }
 
 TEST(DefaultDictionary, keepsOnlyTheListedTwoLetterWords) {
@@ -137,7 +161,38 @@ TEST(FullDictionary, holdsTheDefaultAndTheRareWordsButNoneOfTheFaults) {
     }
     expectWords(f, kRare, true);
     expectWords(f, kUnknownTwoLetter, true);
+    expectWords(f, kOtherWords, true);
     expectWords(f, kFaults, false);
+}
+
+// Commonness.txt: a line `WORD<TAB>COUNT` for words of the wider list, in its order, each
+// count a positive number; the everyday words have one, and a word with ё the same as with е.
+TEST(Commonness, countsWordsOfTheListsInTheirOrder) {
+    const std::string bytes = readFile(PELORIN_COMMONNESS);
+    ASSERT_TRUE(bytes.ends_with("\r\n"));
+    const std::vector<std::string> &full = fullWords().lines;
+    std::size_t at = 0;
+    std::unordered_map<std::string, long long> counts;
+    for (const std::string &line : textfile::splitList(bytes)) {
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << cp1251::toUtf8(line);
+        const std::string word = line.substr(0, tab);
+        const std::string count = line.substr(tab + 1);
+        ASSERT_FALSE(count.empty()) << cp1251::toUtf8(line);
+        ASSERT_TRUE(std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            << cp1251::toUtf8(line);
+        while (at < full.size() && full[at] != word)
+            ++at;
+        ASSERT_LT(at, full.size()) << cp1251::toUtf8(word) << ": not in the list, or out of its order";
+        counts[word] = std::stoll(count);
+        EXPECT_GT(counts[word], 0) << cp1251::toUtf8(word);
+    }
+    EXPECT_GT(counts.size(), 5000u);
+    for (const char *w : {"дом", "собака", "ёлка", "лёд", "деньги", "больной", "селфи"})
+        EXPECT_TRUE(counts.contains(cp(w))) << w;
+    EXPECT_EQ(counts[cp("лёд")], counts[cp("лед")]);
+    EXPECT_GT(counts[cp("дом")], counts[cp("ёлка")]);
+    EXPECT_FALSE(counts.contains(cp("до"))) << "the note, not the preposition";
 }
 
 TEST(DefaultDictionary, bothListsLeaveOutTheStopListAndTheReviewsNonWords) {
@@ -171,7 +226,7 @@ TEST(DefaultDictionary, bothListsAreInTheProgramsFormat) {
         }
         EXPECT_GT(withYo, 1000u);
         for (std::size_t i = 1; i < d->lines.size(); ++i)
-            ASSERT_FALSE(locale::lessThan(d->lines[i], d->lines[i - 1]))
+            ASSERT_FALSE(test::localeLess(d->lines[i], d->lines[i - 1]))
                 << cp1251::toUtf8(d->lines[i - 1]) << " before " << cp1251::toUtf8(d->lines[i]);
     }
 }

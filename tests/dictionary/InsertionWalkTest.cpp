@@ -1,7 +1,6 @@
-// The fast insertion walk against the walk as written (CompareStringA on every entry): the
-// same slot on random and real lists, in order or not, and the same sign for every pair of
-// words, whichever bytes they hold.
-#include "dictionary/InsertionWalk.h"
+// The adds' insertion walk (PlaceOfWord) against the walk as written (CompareStringA on every
+// entry): the same slot on random and real lists, in order or not, and the same sign for
+// every pair of words, whichever bytes they hold.
 #include "dictionary/Dictionary.h"
 #include "platform/CharCase.h"
 #include "platform/ListFile.h"
@@ -9,6 +8,7 @@
 #include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
 #include "tests/support/Files.h"
+#include "tests/support/LocaleOrder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +68,11 @@ std::string neighbour(const std::string &w, RandomText &r, const std::string &al
     return v;
 }
 
+// The slot an add puts `word` in on the whole list.
+std::size_t slotOf(const WordList &list, std::string_view word) {
+    return PlaceOfWord(list, list.size(), word).slot;
+}
+
 WordList listOf(const std::vector<std::string> &entries) {
     WordList l(1);
     for (const auto &e : entries)
@@ -106,19 +111,14 @@ TEST(InsertionWalk, SameSlotAsTheLiteralWalkOnRandomLists) {
                 entries.push_back(r.pick(8) == 0 ? std::string() : r.word(7)); // some empty lines
             // Most lists in the locale order, as the file should be; the rest as they came.
             if (round % 3 != 0)
-                std::stable_sort(entries.begin(), entries.end(),
-                                 [](const std::string &x, const std::string &y) {
-                                     return locale::CompareStringA(x, y) < 0;
-                                 });
+                std::stable_sort(entries.begin(), entries.end(), test::localeLess);
             const WordList list = listOf(entries);
             for (int k = 0; k < 5; ++k) {
                 std::string w = k == 0 || entries.empty()
                                     ? r.word(7)
                                     : neighbour(entries[r.pick(entries.size())], r, alphabet);
                 w = charcase::toUpper(w);
-                ASSERT_EQ(InsertionSlot(list, w), literal::InsertionSlot(list, w))
-                    << testing::PrintToString(w);
-                // The add's own walk, which also looks for an equal entry.
+                // The slot, and whether an entry equals the word, in the same walk.
                 const WordPlace place = PlaceOfWord(list, list.size(), w);
                 ASSERT_EQ(place.slot, literal::InsertionSlot(list, w)) << testing::PrintToString(w);
                 ASSERT_EQ(place.present,
@@ -143,7 +143,7 @@ TEST(InsertionWalk, AHyphenatedWordLandsWhereTheWordSortPutsIt) {
     } cases[] = {{"КТО-ТО", 7},     {"КО-ОП", 4},  {"ИВАН-ЧАЙ", 3}, {"ИВАНЧАЙ", 2},
                  {"ПОЛ-ЛИТРА", 10}, {"КТО'ТО", 7}, {"КТОТ-О", 7}};
     for (const auto &c : cases) {
-        EXPECT_EQ(InsertionSlot(list, cp(c.word)), c.slot) << c.word;
+        EXPECT_EQ(slotOf(list, cp(c.word)), c.slot) << c.word;
         EXPECT_EQ(literal::InsertionSlot(list, cp(c.word)), c.slot) << c.word;
     }
 }
@@ -169,7 +169,7 @@ TEST(InsertionWalk, SameSlotOnTheRealDictionaryInOrderAndReversed) {
     for (const std::vector<std::string> *entries : {&words, &reversed}) {
         const WordList list = listOf(*entries);
         for (const auto &w : probes)
-            ASSERT_EQ(InsertionSlot(list, w), literal::InsertionSlot(list, w))
+            ASSERT_EQ(slotOf(list, w), literal::InsertionSlot(list, w))
                 << testing::PrintToString(w);
     }
 }
@@ -193,8 +193,8 @@ TEST(InsertionWalk, AVeryLongWordCostsNoMoreThanAShortOne) {
     const WordList cyrillic = listOf(entries);
     const WordList latin = listOf(std::vector<std::string>(20000, "ABC"));
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(InsertionSlot(cyrillic, longWord), cyrillic.size());
-    EXPECT_EQ(InsertionSlot(latin, longOdd), latin.size()); // "No…" sorts after "ABC"
+    EXPECT_EQ(slotOf(cyrillic, longWord), cyrillic.size());
+    EXPECT_EQ(slotOf(latin, longOdd), latin.size()); // "No…" sorts after "ABC"
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_LT(took, std::chrono::seconds(2));
     EXPECT_EQ(literal::InsertionSlot(latin, cp("№")), latin.size());

@@ -3,6 +3,7 @@
 #include "platform/LocaleCompare.h"
 #include "tests/crossword/RandomText.h"
 #include "tests/support/Files.h"
+#include "tests/support/LocaleOrder.h"
 #include "tests/support/WordListSlots.h"
 
 #include <filesystem>
@@ -169,7 +170,7 @@ TEST(AddWordsToDictionary, AgreesWithOneInsertionAfterAnother) {
         for (std::size_t n = random.pick(30); n > 0; --n)
             entries.push_back(random.pick(8) == 0 ? std::string() : random.word(4));
         if (round % 2 == 0)
-            std::stable_sort(entries.begin(), entries.end(), locale::lessThan);
+            std::stable_sort(entries.begin(), entries.end(), test::localeLess);
         while (!entries.empty() && entries.back().empty())
             entries.pop_back(); // blank lines at the end: KeepsBlankLinesAtTheEnd
         std::string file;

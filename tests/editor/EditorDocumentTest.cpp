@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 #include "tests/support/Faults.h"
 #include "tests/support/Files.h"
+#include "tests/support/LocaleOrder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -91,7 +92,7 @@ TEST(LocaleOrder, SortingByKeysGivesTheComparisonsOrder) {
     for (int round = 0; round < 40; ++round) {
         V words = randomWords(rng, 1 + rng() % 60);
         V expected = words;
-        std::stable_sort(expected.begin(), expected.end(), locale::lessThan);
+        std::stable_sort(expected.begin(), expected.end(), test::localeLess);
         V sorted = words;
         sortInLocaleOrder(sorted);
         ASSERT_EQ(sorted, expected) << "round " << round;

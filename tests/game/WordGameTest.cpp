@@ -307,8 +307,28 @@ TEST_F(WordGameTest, WithYoAsYeAWordCountsInEitherSpelling) {
     EXPECT_EQ(readFile("send.txt"), ""); // nothing was added
 }
 
+// The lists spell a word with ё also with е. Whatever the letter rules, the two spellings are
+// one word once played: after the player's ОРЁЛ the computer does not answer ОРЕЛ (the
+// first of the shortest at the easy level), and the player's ОРЕЛ is a word used already.
+TEST_F(WordGameTest, OnceAWordIsPlayedItsOtherSpellingInYoIsUsedToo) {
+    writeFile("Words.txt", cp("ОРЕЛ\r\nОРЁЛ\r\nСТРОЕНИЕ\r\n"));
+    for (const bool yoAsE : {false, true}) {
+        SCOPED_TRACE(yoAsE ? "on" : "off");
+        game.resetScores();
+        ASSERT_TRUE(game.start(cp("самолётостроение"), LetterRules{yoAsE}));
+        EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "ОРЕЛ", "ОРЁЛ", "СТРОЕНИЕ"}));
+        ASSERT_EQ(play("орёл").outcome, TurnOutcome::Accepted);
+        EXPECT_EQ(slotsUtf8(game.ComputerWords), (V{"", "", "", "СТРОЕНИЕ"}));
+        EXPECT_EQ(answer(GameLevel::Easy), "СТРОЕНИЕ");
+        const PlayerTurn again = play("орел");
+        EXPECT_EQ(again.outcome, TurnOutcome::Used);
+        EXPECT_EQ(cp1251::toUtf8(again.word), "ОРЕЛ"); // the message names the word typed
+        EXPECT_EQ(score(), "8:4");
+    }
+}
+
 // With the rules on, a word played by either side takes every spelling of it out of the
-// candidates; off, only the one slot played.
+// candidates; off, the source ЁЖИК builds no spelling with Е.
 TEST_F(WordGameTest, WithYoAsYeTheComputerPlaysOneSpellingOfAWord) {
     writeFile("Words.txt", cp("ЕЖ\r\nЁЖ\r\nЁЖИК\r\nИК\r\n"));
     struct Row {

@@ -37,7 +37,7 @@ done
 
 contents=$(dpkg-deb -c "$deb")
 for f in usr/games/pelorin usr/games/pelorin-cli usr/games/pelorin-start usr/share/pelorin/Words.txt \
-  usr/share/pelorin/Words-full.txt \
+  usr/share/pelorin/Words-full.txt usr/share/pelorin/Commonness.txt \
   usr/share/applications/pelorin.desktop usr/share/man/man6/pelorin-cli.6.gz usr/share/man/man6/pelorin.6.gz \
   usr/share/man/ru/man6/pelorin-cli.6.gz usr/share/doc/pelorin/copyright usr/share/doc/pelorin/changelog.Debian.gz; do
   grep -q " \./$f\( \|$\)" <<<"$contents" || fail "the package lacks /$f"
@@ -59,8 +59,20 @@ objdump -p "$unpacked/usr/games/pelorin-cli" | grep -q 'NEEDED *libicuuc\.so' ||
 copyright=$unpacked/usr/share/doc/pelorin/copyright
 head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "the copyright file is not in the machine-readable format"
-for licence in GPL-3+ CC-BY-SA-3.0 MIT FSFAP; do
+named=$(sed -n 's/^License: //p' "$copyright" | sed 's/ and /\n/g; s/ or /\n/g' | sort -u)
+for licence in GPL-3+ CC-BY-SA-3.0 MIT FSFAP $named; do
   grep -q "^License: $licence\$" "$copyright" || fail "the copyright file has no licence text for $licence"
+done
+# Debian keeps no copy of CC BY-SA 3.0 in /usr/share/common-licenses: the file holds its
+# legal code, from the start to the last section.
+sed -n '/^License: CC-BY-SA-3.0$/,/^License: /p' "$copyright" |
+  grep -q 'THE WORK (AS DEFINED BELOW) IS PROVIDED UNDER THE TERMS OF THIS CREATIVE' ||
+  fail "the copyright file lacks the legal code of CC BY-SA 3.0"
+grep -q '8\. Miscellaneous' "$copyright" || fail "the legal code of CC BY-SA 3.0 is cut short"
+# The files of /usr/share/pelorin are not the program's: each has a stanza of its own.
+for f in $(awk '{print $6}' <<<"$contents" | sed -n 's|^\./usr/share/pelorin/\([^/][^/]*\)$|\1|p'); do
+  grep -Eq "^Files:(.* )?usr/share/pelorin/${f//./\\.}( |\$)" "$copyright" ||
+    fail "the copyright file gives /usr/share/pelorin/$f no stanza of its own"
 done
 expect_eq "changelog version" "$(zcat "$unpacked/usr/share/doc/pelorin/changelog.Debian.gz" | head -1 | sed 's/.*(\(.*\)).*/\1/')" "${version}-1"
 

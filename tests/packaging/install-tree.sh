@@ -33,6 +33,7 @@ share/man/ru/man6/pelorin-cli.6.gz
 share/man/ru/man6/pelorin-start.6.gz
 share/man/ru/man6/pelorin.6.gz
 share/metainfo/org.example.pelorin.metainfo.xml
+share/pelorin/Commonness.txt
 share/pelorin/LICENSE-dictionary.txt
 share/pelorin/Words-full.txt
 share/pelorin/Words.txt"
@@ -91,6 +92,18 @@ if command -v man >/dev/null; then
   for page in pelorin-cli pelorin; do
     out=$(man_warns "$page(6)" "$usr/share/man/man6/$page.6.gz")
     LC_ALL=C grep -q '[^ -~]' <<<"$out" && fail "$page(6) shows characters beyond ASCII with LANG unset"
+    # Where the Russian words are left out, the sentence still reads: no gap before a
+    # punctuation mark, no empty brackets, no paragraph break in a sentence.
+    gaps=$(grep -nE ' [;:,.]( |$)|\(\)' <<<"$out"
+      awk 'blank && open && /^ +[a-z]/ { print NR ": " $0 }
+           { blank = !NF } NF { open = /[a-z,]$/ }' <<<"$out")
+    [ -n "$gaps" ] && fail "$page(6) leaves gaps where the Russian words are left out: $gaps"
+    # A path is never broken at a hyphen, whatever the width.
+    for width in $(seq 60 100); do
+      broken=$(env -u LANG -u LC_ALL -u LANGUAGE MANWIDTH=$width man -l "$usr/share/man/man6/$page.6.gz" 2>/dev/null |
+        grep -E '[/.][^ ]*-$')
+      [ -n "$broken" ] && fail "$page(6) breaks a path at $width columns: $broken"
+    done
   done
   # The Russian pages in a Russian UTF-8 locale, made here when the system has none.
   locales=$scratch/locales
@@ -114,7 +127,7 @@ completion=$usr/share/bash-completion/completions/pelorin-cli
 if [ -f /usr/share/bash-completion/bash_completion ]; then
   complete_words() {
     bash -c '. /usr/share/bash-completion/bash_completion && . "$1" && shift &&
-      COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" COMP_POINT=${#COMP_LINE} &&
+      compopt() { :; } && COMP_WORDS=("$@") COMP_CWORD=$(($# - 1)) COMP_LINE="$*" COMP_POINT=${#COMP_LINE} &&
       _pelorin_cli pelorin-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" &&
       printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "$@"
   }
@@ -122,6 +135,14 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   expect_eq "completion of make's options" "$(complete_words pelorin-cli make --)" "--anagram --dict --exact --help --max --min "
   expect_eq "completion of cross's options" "$(complete_words pelorin-cli cross --)" "--dict --help "
   expect_eq "completion of --exact" "$(complete_words pelorin-cli make --exact 1)" "10 11 12 13 14 15 "
+  # The numbers are shown as given, in numeric order (bash sorts them as text otherwise).
+  numbers=$(bash -c '. /usr/share/bash-completion/bash_completion && . "$1" &&
+    compopt() { echo "compopt $*"; } &&
+    COMP_WORDS=(pelorin-cli make --max "") COMP_CWORD=3 COMP_LINE="pelorin-cli make --max " &&
+    COMP_POINT=${#COMP_LINE} && _pelorin_cli pelorin-cli "" --max && echo "${COMPREPLY[*]}"' \
+    _ "$completion")
+  expect_eq "the numbers of --max, unsorted" "$numbers" "compopt -o nosort
+3 4 5 6 7 8 9 10 11 12 13 14 15"
 else
   bash -n "$completion" || fail "the bash completion does not parse"
   echo "bash-completion not installed: completion checked for syntax only"

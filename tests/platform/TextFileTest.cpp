@@ -114,20 +114,6 @@ TEST(TextFiles, NamesMatchWithoutRegardToCaseAndRewritesKeepTheName) {
     EXPECT_TRUE(fs::exists("New.txt")); // a new file takes the name as given
 }
 
-TEST(TextFiles, AppendNeedsAnExistingFile) {
-    try {
-        textfile::appendBytes("send.txt", "X\r\n");
-        FAIL() << "append created the file";
-    } catch (const InOutError &e) {
-        EXPECT_STREQ(e.what(), "Файл не найден");
-        EXPECT_EQ(e.code(), 2);
-    }
-    EXPECT_FALSE(fs::exists("send.txt"));
-    writeFile("send.txt", "A\r\n");
-    textfile::appendBytes("send.txt", "B\r\n");
-    EXPECT_EQ(readFile("send.txt"), "A\r\nB\r\n");
-}
-
 TEST(TextFiles, ErrorsCarryTheRunTimeTexts) {
     fs::create_directory("dir");
     struct Case {
@@ -573,7 +559,6 @@ TEST(TextFiles, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     for (const auto &op : std::vector<std::function<void()>>{
              [] { textfile::readBytes("shared/Words.txt"); },
              [] { textfile::replaceBytes("shared/Words.txt", "x\r\n"); },
-             [] { textfile::appendBytes("shared/Words.txt", "x\r\n"); },
              [] { const textfile::WriteLock lock("shared/Words.txt"); }}) {
         try {
             op();

@@ -58,6 +58,13 @@ DialogService::SaveRequest saveRequest(const QString &initialName = QString()) {
             QStringLiteral("*.txt"), initialName, true};
 }
 
+// The file name chosen in the save dialog of `service`, or nothing when it was cancelled.
+std::optional<QString> savedName(DialogService &service,
+                                 const DialogService::SaveRequest &request) {
+    const auto choice = service.getSaveFile(nullptr, request);
+    return choice ? std::optional<QString>(choice->fileName) : std::nullopt;
+}
+
 } // namespace
 
 class TestQtDialogService : public QObject {
@@ -162,7 +169,7 @@ private Q_SLOTS:
             QCOMPARE(
                 dialogs().messageBox(nullptr, QString(), QString(), Icon::Question, Buttons::YesNo),
                 Answer::No);
-            QCOMPARE(dialogs().getSaveFileName(nullptr, saveRequest()), std::nullopt);
+            QCOMPARE(savedName(dialogs(), saveRequest()), std::nullopt);
         }
         QVERIFY(dynamic_cast<QtDialogService *>(&dialogs()));
     }
@@ -206,7 +213,7 @@ private Q_SLOTS:
                 ->setText(QStringLiteral("words"));
             static_cast<QDialog *>(d)->accept(); // QFileDialog::accept, reached as QDialog's
         });
-        const auto first = service.getSaveFileName(nullptr, saveRequest());
+        const auto first = savedName(service, saveRequest());
         QCOMPARE(first, std::optional<QString>(folder + QStringLiteral("/words.txt")));
         QCOMPARE(QDir::currentPath(), home);
 
@@ -224,7 +231,7 @@ private Q_SLOTS:
             });
             static_cast<QDialog *>(d)->accept();
         });
-        QCOMPARE(service.getSaveFileName(nullptr, saveRequest(*first)), first);
+        QCOMPARE(savedName(service, saveRequest(*first)), first);
         QCOMPARE(offered, QStringLiteral("words.txt"));
         QVERIFY2(question.contains(QStringLiteral("words.txt")), qPrintable(question));
         if (m_translated) {
@@ -234,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(QDir::currentPath(), home);
 
         whenShown<QFileDialog>([](QFileDialog *d) { d->reject(); });
-        QCOMPARE(service.getSaveFileName(nullptr, saveRequest(*first)), std::nullopt);
+        QCOMPARE(savedName(service, saveRequest(*first)), std::nullopt);
     }
 
     // Further types follow the first, which the dialog opens on; the answer names the type

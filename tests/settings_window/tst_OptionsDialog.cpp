@@ -2,6 +2,7 @@
 // file, choosing colours and a typeface, "ОК" and "Отмена", a file edited by hand, and a
 // file that cannot be written.
 #include "app/Unit1.h"
+#include "platform/TextFile.h"
 #include "settings/qt/AppearanceView.h"
 #include "settings/qt/Unit5.h"
 #include "tests/app/AppTestSupport.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -430,40 +433,68 @@ void TestOptionsDialog::noSettingsWithoutADictionary() {
     QVERIFY(base(form.ListWord) != kRed);
 }
 
-// A folder in the file's place refuses it for every user; a read-only file refuses it for
-// users other than root.
+// The file cannot be written: a folder in its place and a read-only file (which refuses
+// users other than root), and what a user meets at a step of the write (no right to the
+// folder, a read-only file system, a full disk), injected at that step so that the report is
+// tested whoever runs the test. The dialog reports it, closes, and the file stays as it was.
 void TestOptionsDialog::anUnwritableFile() {
-    for (const bool readOnlyFile : {false, true}) {
-        if (readOnlyFile && ::geteuid() == 0)
+    using textfile::faults::Step;
+    static int faultError = 0;
+    static Step faultStep{};
+    const struct {
+        const char *name;
+        bool folder = false;
+        bool readOnly = false;
+        Step step{};
+        int error = 0;
+    } cases[] = {
+        {"a folder in its place", true},
+        {"a read-only file", false, true},
+        {"no right to replace it", false, false, Step::Rename, EACCES},
+        {"a read-only file system", false, false, Step::Rename, EROFS},
+        {"a full disk", false, false, Step::Write, ENOSPC},
+        {"a full disk at the flush", false, false, Step::Fsync, ENOSPC},
+    };
+    for (const auto &c : cases) {
+        if (c.readOnly && ::geteuid() == 0)
             continue;
         Program p;
-        if (readOnlyFile) {
-            writeFile("Pelorin.ini", "[Options]\r\n");
-            ::chmod("Pelorin.ini", 0444);
-        } else {
+        const std::string before = "[Options]\r\nRVColor=65280\r\n";
+        if (c.folder) {
             QVERIFY(QDir().mkdir(QStringLiteral("Pelorin.ini")));
+        } else {
+            writeFile("Pelorin.ini", before);
+            if (c.readOnly)
+                ::chmod("Pelorin.ini", 0444);
         }
         bool openWhileReported = false;
         p.fake().onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
             openWhileReported = p.options->isVisible();
         };
+        faultStep = c.step;
+        faultError = c.error;
         p.withDialog([&] {
             p.fake().pickColor(kRed);
             QTest::mouseClick(p.options->rvclr, Qt::LeftButton);
+            if (c.error)
+                textfile::faults::setHook([](Step step, const std::filesystem::path &) {
+                    return step == faultStep ? faultError : 0;
+                });
             QTest::mouseClick(p.options->OkBtn, Qt::LeftButton);
+            textfile::faults::setHook(nullptr);
         });
-        QCOMPARE(p.fake().messageBoxes.size(), std::size_t(1));
+        QVERIFY2(p.fake().messageBoxes.size() == 1, c.name);
         const auto &box = p.fake().messageBoxes.front();
         QCOMPARE(box.text, QStringLiteral("Не могу записать в ") +
                                QDir(p.dir().path()).filePath("Pelorin.ini") + QLatin1Char('.'));
         QCOMPARE(box.caption, QStringLiteral("Pelorin 4"));
         QCOMPARE(box.icon, DialogService::Icon::Error);
-        QVERIFY(openWhileReported);
+        QVERIFY2(openWhileReported, c.name);
         // The dialog closes all the same, and nothing reaches the main window.
         QCOMPARE(p.options->result(), int(QDialog::Accepted));
         QCOMPARE(base(p.form().ListWord), kWhite);
-        if (readOnlyFile) {
-            QCOMPARE(readFile("Pelorin.ini"), std::string("[Options]\r\n"));
+        if (!c.folder) {
+            QVERIFY2(readFile("Pelorin.ini") == before, c.name);
             ::chmod("Pelorin.ini", 0644);
         }
     }
