@@ -223,7 +223,7 @@ TEST(AddWordsToDictionaryFile, WritesWhatTheAddThroughTheListWrites) {
         for (std::size_t n = big ? 110000 : random.pick(30); n > 0; --n)
             entries.push_back(random.pick(8) == 0 ? std::string() : random.word(big ? 8 : 4));
         if (round % 2 == 0)
-            std::stable_sort(entries.begin(), entries.end(), locale::lessThan);
+            std::stable_sort(entries.begin(), entries.end(), test::localeLess);
         std::string file;
         for (const std::string &e : entries)
             file += e + (round % 7 == 3 && random.pick(4) == 0 ? "\r" : "\r\n");
