@@ -11,6 +11,9 @@
 #include "dictionary/qt/WordListModel.h"
 #include "editor/qt/dic.h"
 #include "game/qt/GamePanel.h"
+#include "game/qt/GameReviewWindow.h"
+#include "history/GameHistory.h"
+#include "history/qt/StatisticsWindow.h"
 #include "settings/qt/Unit5.h" // the options dialog
 #include "widgets/Controls.h"
 #include "wordmaking/qt/WordMakingPanel.h"
@@ -27,6 +30,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -142,6 +146,80 @@ void shootGame(TForm1 &form) {
     shoot(form, QStringLiteral("main-5-wordmaking-again"));
 }
 
+// The statistics before any game; a game with two hints, given up, and its review; then the
+// statistics over a history of a few more games on several days.
+void shootGameRecord(TForm1 &form) {
+    form.MnuStats->trigger();
+    settle(400);
+    shoot(*form.statistics(), QStringLiteral("statistics-empty"));
+    form.statistics()->close();
+
+    form.MnuGame->trigger();
+    settle(300);
+    form.gamePanel().RadioDif->setItemIndex(0);
+    typeAndPress(form.gamePanel().WordGame, QStringLiteral("ПЕРСОНА"), form.gamePanel().BitBtn1);
+    for (const char *word : {"перо", "спор"})
+        typeAndPress(form.gamePanel().GameTxt, QString::fromUtf8(word), form.gamePanel().GameBtn);
+    TBitBtn *hint = form.gamePanel().HintBtn;
+    hint->click();
+    hint->click();
+    settle(200);
+    shoot(form, QStringLiteral("main-game-hint"));
+
+    // "Вы уверены?": Yes, as soon as it is up.
+    QTimer answer;
+    answer.setInterval(100);
+    QObject::connect(&answer, &QTimer::timeout, &form, [&answer] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            answer.stop();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    answer.start();
+    form.gamePanel().GiveUpBtn->click();
+    answer.stop();
+    settle(500);
+    if (QWidget *review = form.gamePanel().review())
+        shoot(*review, QStringLiteral("game-review"));
+
+    using pelorin::history::GameEnd;
+    const struct {
+        const char *day;
+        const char *source;
+        int level;
+        GameEnd end;
+        int found, possible;
+        const char *longest;
+    } games[] = {
+        {"2026-12-27", "КОЛЕСО", 0, GameEnd::Won, 9, 21, "ЛЕСОК"},
+        {"2026-12-28", "ЭЛЕКТРОСТАНЦИЯ", 2, GameEnd::Lost, 40, 310, "СТАНЦИЯ"},
+        {"2026-12-29", "ПЕРСОНА", 1, GameEnd::Draw, 14, 58, "ПЕРСОН"},
+        {"2026-12-30", "КАРТОФЕЛЬ", 1, GameEnd::Won, 31, 97, "ФОРЕЛЬ"},
+        {"2026-12-31", "ПОЛКОВНИК", 2, GameEnd::GaveUp, 6, 64, "ПОЛК"},
+        {"2027-01-01", "КОЛЕСО", 0, GameEnd::Won, 13, 21, "КОЛОС"},
+    };
+    for (const auto &g : games) {
+        pelorin::history::GameRecord r;
+        r.startedAt = std::string(g.day) + "T18:00:00Z";
+        r.endedAt = std::string(g.day) + "T18:12:00Z";
+        r.source = g.source;
+        r.level = g.level;
+        r.outcome = g.end;
+        r.found = g.found;
+        r.possible = g.possible;
+        r.longestFound = g.longest;
+        pelorin::history::AppendGame(pelorin::history::historyFilePath(), r);
+    }
+    form.MnuStats->trigger();
+    settle(600);
+    shoot(*form.statistics(), QStringLiteral("statistics"));
+    form.statistics()->close();
+    if (QWidget *review = form.gamePanel().review())
+        review->close();
+    form.MnuMake->trigger();
+    settle(300);
+}
+
 // The mode menu, opened from the menu bar as a click would, and the same menu with the
 // letter rule "Е и Ё — одна буква" switched the other way (and back afterwards).
 void shootModeMenu(TForm1 &form) {
@@ -244,6 +322,7 @@ int main(int argc, char **argv) {
         shootWordMaking(form);
         shootCrossword(form);
         shootGame(form);
+        shootGameRecord(form);
         shootModeMenu(form);
         shootSaveDialog(form);
         shootEditor(form, *windows.SlovarFrm);

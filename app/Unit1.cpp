@@ -8,12 +8,15 @@
 #include "dictionary/qt/WordListModel.h"
 #include "editor/qt/dic.h"
 #include "game/qt/GamePanel.h"
+#include "history/qt/StatisticsWindow.h"
 #include "platform/InOutError.h"
 #include "platform/ListFile.h"
 #include "platform/Utf8List.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/GameSettings.h"
 #include "settings/qt/MainWindowSettings.h"
 #include "settings/qt/Unit5.h"
 #include "widgets/Controls.h"
@@ -35,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShowEvent>
@@ -138,6 +142,12 @@ void TForm1::connectHandlers() {
     pelorin::connectGuarded(MnuMake, &QAction::triggered, this, &TForm1::MnuMakeClick);
     pelorin::connectGuarded(MnuGame, &QAction::triggered, this, &TForm1::MnuGameClick);
     pelorin::connectGuarded(MnuEdit, &QAction::triggered, this, &TForm1::MnuEditClick);
+    pelorin::connectGuarded(MnuStats, &QAction::triggered, this, &TForm1::MnuStatsClick);
+    pelorin::connectGuarded(MnuShowReview, &QAction::triggered, this, &TForm1::MnuShowReviewClick);
+    // The review's own check box may have changed the setting since the menu was last open.
+    connect(N2, &QMenu::aboutToShow, this, [this] {
+        MnuShowReview->setChecked(pelorin::ReadShowReview(pelorin::settingsFilePath()));
+    });
     pelorin::connectGuarded(MnuOptions, &QAction::triggered, this, &TForm1::MnuOptionsClick);
     pelorin::connectGuarded(MnuYoAsE, &QAction::triggered, this, &TForm1::MnuYoAsEClick);
     pelorin::connectGuarded(N5, &QAction::triggered, this, &TForm1::N5Click);
@@ -433,6 +443,23 @@ void TForm1::MnuEditClick() {
     loading->raise();
     loading->repaint();
     m_slovarFrm->show();
+}
+
+void TForm1::MnuStatsClick() {
+    if (!m_statistics) {
+        m_statistics = new pelorin::StatisticsWindow(this, m_gamePanel->levelNames());
+    }
+    if (m_statistics->isVisible())
+        m_statistics->refresh();
+    else
+        m_statistics->show();
+    m_statistics->raise();
+    m_statistics->activateWindow();
+}
+
+// A player who turned the review off in its window turns it on again here.
+void TForm1::MnuShowReviewClick() {
+    pelorin::WriteShowReview(pelorin::settingsFilePath(), MnuShowReview->isChecked());
 }
 
 void TForm1::MnuOptionsClick() {

@@ -39,6 +39,7 @@ class GamePanel;
 class ListMenus;
 class LockWaitSign;
 class WordListModel;
+class StatisticsWindow;
 class WordMakingPanel;
 } // namespace pelorin
 
@@ -97,6 +98,8 @@ public:
     void ToolButton5Click();
     void ToolButton10Click();
     void MnuEditClick();
+    void MnuStatsClick();
+    void MnuShowReviewClick();
     void MnuOptionsClick();
     void MnuYoAsEClick();
     void N5Click();
@@ -158,10 +161,15 @@ public:
     QAction *MnuGame = nullptr;
     QAction *N4 = nullptr;
     QAction *MnuEdit = nullptr;
+    QAction *MnuStats = nullptr;
+    QAction *MnuShowReview = nullptr; // shows and sets [Game] ShowReview, as the review's box
     QAction *N6 = nullptr;
     QAction *MnuOptions = nullptr;
     QAction *MnuYoAsE = nullptr;
     QAction *N5 = nullptr;
+
+    // The statistics window, once shown.
+    pelorin::StatisticsWindow *statistics() const { return m_statistics; }
 
     QFrame *CoolBar1 = nullptr;
     QWidget *ToolBar1 = nullptr;
@@ -235,4 +243,5 @@ private:
     // The wait cursor and "Словарь занят…" in status panel 2 while a write of the
     // dictionary's files waits for another program's lock.
     std::unique_ptr<pelorin::LockWaitSign> m_lockWaitSign;
+    pelorin::StatisticsWindow *m_statistics = nullptr; // made at its first showing
 };

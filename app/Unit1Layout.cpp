@@ -90,6 +90,11 @@ void TForm1::buildMenu() {
     N4 = separator(N2, "N4");
     MnuEdit = item(N2, "MnuEdit", QStringLiteral("&Редактирование словаря..."),
                    QKeySequence(Qt::CTRL | Qt::Key_E));
+    MnuStats = N2->addAction(QStringLiteral("Статистика"));
+    MnuStats->setObjectName(QStringLiteral("MnuStats"));
+    MnuShowReview = N2->addAction(QStringLiteral("Итоги после игры"));
+    MnuShowReview->setObjectName(QStringLiteral("MnuShowReview"));
+    MnuShowReview->setCheckable(true);
     N6 = separator(N2, "N6");
     MnuOptions =
         item(N2, "MnuOptions", QStringLiteral("Настройка..."), QKeySequence(Qt::CTRL | Qt::Key_O));

@@ -2,6 +2,7 @@
 // dictionary is read exactly as the program reads it at start-up.
 #include "cli/DictionaryPlace.h"
 #include "cli/DictionaryScan.h"
+#include "cli/HistoryCommand.h"
 #include "crossword/CrosswordSearch.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/WordImport.h"
@@ -31,6 +32,7 @@ constexpr const char *kUsage =
     "  pelorin-cli cross [--dict ФАЙЛ] ШАБЛОН\n"
     "  pelorin-cli add [--dict ФАЙЛ] СЛОВО...\n"
     "  pelorin-cli import [--dict ФАЙЛ] СПИСОК...\n"
+    "  pelorin-cli history [--csv] [--since ГГГГ-ММ-ДД] [--db ФАЙЛ]\n"
     "  pelorin-cli --help | --version\n"
     "\n"
     "  make   слова, которые можно составить из букв СЛОВА (каждая буква не более одного раза);\n"
@@ -40,6 +42,9 @@ constexpr const char *kUsage =
     "  add    добавляет слова в словарь и в send.txt рядом с ним\n"
     "  import добавляет так же слова из файлов СПИСОК (по слову в строке, UTF-8 или\n"
     "         Windows-1251), кроме тех, что уже есть в словаре; итог - в stderr\n"
+    "  history  сыгранные игры из Pelorin.db (в текущей папке, иначе в\n"
+    "         $XDG_DATA_HOME/pelorin): таблицей или, с --csv, в формате CSV; --since\n"
+    "         только игры, начатые с этой даты (UTC); --db другой файл истории\n"
     "\n"
     "  --dict ФАЙЛ  словарь; без него берётся первый найденный из:\n"
     "               Words.txt в текущей папке,\n"
@@ -465,9 +470,26 @@ int runCommand(const Options &o) {
     return 0;
 }
 
-int run(const Options &o) {
+// pelorin-cli history …: its own arguments, its output through writeOut.
+int runHistory(int argc, char **argv) {
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    pelorin::cli::HistoryRequest request;
     try {
-        return runCommand(o);
+        request = pelorin::cli::ParseHistoryArguments(args);
+    } catch (const pelorin::cli::HistoryUsageError &e) {
+        throw UsageError{e.message};
+    }
+    const pelorin::cli::HistoryOutput result = pelorin::cli::RunHistory(
+        request, pelorin::cli::HistoryPlacesFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    writeOut(result.out);
+    std::fputs(result.err.c_str(), stderr);
+    return result.status;
+}
+
+// A command's exit status, also when its output cannot be written or it has no dictionary.
+template <class Command> int reportingFailures(const Command &command) {
+    try {
+        return command();
     } catch (const OutputError &e) {
         std::fprintf(stderr, "pelorin-cli: не удалось записать результат в стандартный вывод: %s\n",
                      pelorin::InOutError::fromErrno(e.error).causeInWords().c_str());
@@ -480,14 +502,19 @@ int run(const Options &o) {
     }
 }
 
+int run(const Options &o) {
+    return reportingFailures([&o] { return runCommand(o); });
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     try {
+        if (argc >= 2 && std::string_view(argv[1]) == "history" && !asksForHelp(argc, argv))
+            return reportingFailures([=] { return runHistory(argc, argv); });
         return run(parse(argc, argv));
     } catch (const UsageError &e) {
-        std::fprintf(stderr, "pelorin-cli: %s\nПодробнее: pelorin-cli --help\n",
-                     e.message.c_str());
+        std::fprintf(stderr, "pelorin-cli: %s\nПодробнее: pelorin-cli --help\n", e.message.c_str());
         return 2;
     } catch (const pelorin::InOutError &e) {
         std::fprintf(stderr, "pelorin-cli: %s\n", e.what());

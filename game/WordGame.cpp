@@ -3,6 +3,9 @@
 #include "game/ChooseComputerWord.h"
 #include "platform/CharCase.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace pelorin {
 
 namespace {
@@ -49,6 +52,11 @@ std::optional<std::int32_t> WordGame::start(std::string_view sourceWord, LetterR
     }
     UsedWords = threeSlots(GameSourceWord);
     m_unknownWord.clear();
+    m_sourceWords = ComputerWords;
+    m_playerWords.clear();
+    m_hint = {};
+    m_hintSlot = 0;
+    HintCount = 0;
     return m_found.FoundCount;
 }
 
@@ -131,6 +139,82 @@ void WordGame::dropOtherSpellings(std::string_view word) {
 void WordGame::record(const std::string &word) {
     UsedWords.append(word);
     PlayerScore += lengthOf(word);
+    m_playerWords.push_back(word);
+}
+
+std::optional<GameHint> WordGame::hint() {
+    // The word of the last hint while its slot still holds it (neither side named it).
+    if (m_hintSlot == 0 || m_hintSlot >= ComputerWords.size() ||
+        ComputerWords.isEmpty(m_hintSlot)) {
+        m_hint = {};
+        m_hintSlot = 0;
+        for (std::size_t i = 1; i < ComputerWords.size() && m_hintSlot == 0; ++i) {
+            if (!ComputerWords.isEmpty(i)) {
+                m_hintSlot = i;
+                m_hint.word = charcase::toUpper(ComputerWords[i]);
+            }
+        }
+        if (m_hintSlot == 0)
+            return std::nullopt;
+    }
+    if (m_hint.shown < m_hint.word.size()) {
+        ++m_hint.shown;
+        ++HintCount;
+        --PlayerScore;
+    }
+    return m_hint;
+}
+
+namespace {
+
+// A word as the rules compare it, upper-cased.
+std::string foldedKey(std::string_view word, LetterRules rules) {
+    const unsigned char *fold = upperFoldTable(rules);
+    std::string key(word);
+    for (char &ch : key)
+        ch = static_cast<char>(fold[static_cast<unsigned char>(ch)]);
+    return key;
+}
+
+} // namespace
+
+GameReview WordGame::review() const {
+    GameReview r;
+    r.source = GameSourceWord;
+    r.hints = HintCount;
+    r.computerWords = static_cast<std::int32_t>(UsedWords.size()) - 3 -
+                      static_cast<std::int32_t>(m_playerWords.size());
+
+    std::unordered_set<std::string> named;
+    for (std::size_t i = 1; i < UsedWords.size(); ++i)
+        named.insert(foldedKey(UsedWords[i], kSamePlayedWord));
+    std::unordered_set<std::string> player;
+    for (const std::string &w : m_playerWords) {
+        player.insert(foldedKey(w, kSamePlayedWord));
+        if (w.size() > r.longestFound.size())
+            r.longestFound = w;
+    }
+
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 1; i < m_sourceWords.size(); ++i) {
+        if (m_sourceWords.isEmpty(i))
+            continue;
+        const std::string word = charcase::toUpper(m_sourceWords[i]);
+        const std::string key = foldedKey(word, kSamePlayedWord);
+        if (!seen.insert(key).second)
+            continue;
+        ++r.possible;
+        if (player.contains(key))
+            ++r.found;
+        if (!named.contains(key))
+            r.missed.push_back(word);
+        if (word.size() > r.longestWord.size())
+            r.longestWord = word;
+    }
+    std::stable_sort(
+        r.missed.begin(), r.missed.end(),
+        [](const std::string &a, const std::string &b) { return a.size() > b.size(); });
+    return r;
 }
 
 } // namespace pelorin

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelorin {
 
@@ -30,6 +31,27 @@ struct PlayerTurn {
 };
 
 enum class GameOutcome { PlayerWins, Draw, ComputerWins };
+
+// A hint: a word that neither side has named yet and the number of its letters shown, from
+// the left.
+struct GameHint {
+    std::string word;
+    std::size_t shown = 0;
+};
+
+// What a game came to, for the review after it and the history.
+struct GameReview {
+    std::string source;
+    std::int32_t found = 0;    // the source's words the player named
+    std::int32_t possible = 0; // the words the source gives, the source itself aside
+    std::int32_t computerWords = 0;
+    std::int32_t hints = 0;
+    // The source's words that neither side named: longest first, in dictionary order within
+    // a length.
+    std::vector<std::string> missed;
+    std::string longestWord;  // the first of the source's longest words; empty when none
+    std::string longestFound; // the first of the player's longest words; empty when none
+};
 
 // The rules of the word game and the state of the current game. The game starts on a
 // source word, whose buildable dictionary words become the computer's candidates; then the
@@ -87,6 +109,16 @@ public:
 
     GameOutcome outcome() const;
 
+    // Shows one more letter of a word not yet named: the same word while it stays unnamed,
+    // else the first candidate left. Each letter shown costs the player one point, at once
+    // (HintCount counts them); a word shown whole costs nothing more. No hint, and no cost,
+    // when no candidate is left.
+    std::optional<GameHint> hint();
+
+    // The game so far as the review shows it. The spellings of a word with Е and with Ё count
+    // once, as they are one word in play.
+    GameReview review() const;
+
     void resetScores() {
         ComputerScore = 0;
         PlayerScore = 0;
@@ -102,6 +134,7 @@ public:
     WordList UsedWords;     // empty, the source word, empty, then every word in order of play
     std::int32_t ComputerScore = 0;
     std::int32_t PlayerScore = 0;
+    std::int32_t HintCount = 0; // letters shown by hints in this game
 
 private:
     void record(const std::string &word);
@@ -117,6 +150,10 @@ private:
     LetterRules m_rules;       // those of the current game
     ClockRandom m_clockRandom;
     RandomSource *m_random = &m_clockRandom;
+    WordList m_sourceWords;                 // the candidates as the game started
+    std::vector<std::string> m_playerWords; // the player's recorded words, in order
+    GameHint m_hint;
+    std::size_t m_hintSlot = 0; // the hint's candidate slot, 0 for none
 };
 
 } // namespace pelorin

@@ -11,10 +11,12 @@
 #   scripts/deps.sh test       and the tests' tools and the word lists' sources
 # Groups: test, bench, fuzz, screenshots, package.
 
-# Building the program; its word lists are files of the tree.
+# Building the program; its word lists are files of the tree. Qt Charts' CMake files need
+# Qt OpenGL's, which Debian's qt6-charts-dev does not pull in.
 PELORIN_PACKAGES_BUILD=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libicu-dev
+  qt6-charts-dev libqt6opengl6-dev libsqlite3-dev
   librsvg2-bin
 )
 # What the program loads at run time beyond the libraries it links: the platform plugins,
@@ -30,6 +32,7 @@ PELORIN_PACKAGES_TEST=(
   xvfb xauth xdotool imagemagick openbox x11-utils
   strace
   desktop-file-utils appstream man-db locales bash-completion
+  sqlite3
   nodejs hunspell-ru hunspell-tools aspell aspell-ru
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as

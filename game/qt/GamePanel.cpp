@@ -1,9 +1,13 @@
 #include "game/qt/GamePanel.h"
 
+#include "game/qt/GameReviewWindow.h"
+#include "platform/Cp1251.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/KeyboardLayout.h"
 #include "platform/qt/QtText.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/GameSettings.h"
 #include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
@@ -12,10 +16,14 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QShortcut>
+#include <algorithm>
 
 namespace pelorin {
 
@@ -24,6 +32,9 @@ namespace {
 using Icon = DialogService::Icon;
 using Buttons = DialogService::Buttons;
 using Answer = DialogService::Answer;
+
+// The hint's key, which works wherever the main window has the keys.
+const QKeySequence kHintKey(Qt::CTRL | Qt::Key_H);
 
 QString shown(std::string_view word) {
     return toQString(word);
@@ -64,6 +75,12 @@ GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &GamePanel::BitBtn1Click);
     connectGuarded(GameBtn, &QPushButton::clicked, this, &GamePanel::GameBtnClick);
     connectGuarded(GiveUpBtn, &QPushButton::clicked, this, &GamePanel::GiveUpBtnClick);
+    connectGuarded(HintBtn, &QPushButton::clicked, this, &GamePanel::HintBtnClick);
+    // A shortcut of its own, not the button's: that one would click only after the button's
+    // animation, and the cost is to show at once.
+    auto *hintKey = new QShortcut(kHintKey, client);
+    hintKey->setContext(Qt::WindowShortcut);
+    connectGuarded(hintKey, &QShortcut::activated, this, &GamePanel::HintBtnClick);
     new GameTxtWatcher(this, GameTxt);
     KeyboardLayout::instance().registerField(WordGame);
     KeyboardLayout::instance().registerField(GameTxt);
@@ -75,6 +92,7 @@ GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules
     nameAfterLabel(GameBtn, QStringLiteral("Назвать слово"));
     nameAfterLabel(GameWords, QStringLiteral("Слова игрока"));
     markFocusWhenEmpty(GameWords);
+    nameAfterLabel(LblHint, QStringLiteral("Подсказка"));
 }
 
 void GamePanel::enterBeforeWidening() {
@@ -95,6 +113,7 @@ void GamePanel::leave() {
     GameStatus->hide();
     GameWords->clear();
     GameTxt->clear();
+    LblHint->clear();
 }
 
 void GamePanel::widened() {
@@ -171,10 +190,19 @@ void GamePanel::buildGameGroup(QWidget *client) {
     GameBtn = named(new TBitBtn(QString(), GameGroup), "GameBtn", 173, 28, 0, 13);
     GameBtn->setFocusPolicy(Qt::NoFocus);
 
-    GameWords = named(new QPlainTextEdit(GameGroup), "GameWords", 8, 56, 169, 257);
+    GameWords = named(new QPlainTextEdit(GameGroup), "GameWords", 8, 56, 169, 201);
     GameWords->setReadOnly(true);
     GameWords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GameWords->setFocusPolicy(Qt::ClickFocus);
+
+    HintBtn =
+        named(new TBitBtn(QStringLiteral("Подсказка"), GameGroup), "HintBtn", 8, 262, 169, 25);
+    HintBtn->setToolTip(QStringLiteral("Открыть букву слова, которое ещё не названо (Ctrl+H); "
+                                       "каждая буква стоит очко"));
+    // Ctrl+H and a click leave the keys in the player's entry, as the game's button does.
+    HintBtn->setFocusPolicy(Qt::NoFocus);
+    LblHint = named(new QLabel(GameGroup), "LblHint", 8, 290, 169, 23);
+    LblHint->setAlignment(Qt::AlignCenter);
 }
 
 void GamePanel::warn(const QString &text) {
@@ -202,6 +230,8 @@ void GamePanel::BitBtn1Click() {
         WordGame->setFocus();
         return;
     }
+    m_startedAt = history::isoUtcNow();
+    LblHint->clear();
     GameGroup->setEnabled(true);
     BitBtn1->setDefault(false);
     WordGame->setReadOnly(true);
@@ -273,6 +303,10 @@ void GamePanel::endOfGame() {
         question = QStringLiteral("Pelorin выиграл, играем еще?");
         break;
     }
+    static constexpr history::GameEnd kEnds[] = {history::GameEnd::Won, history::GameEnd::Draw,
+                                                 history::GameEnd::Lost};
+    const Ending ending = takeEnding(kEnds[static_cast<int>(m_game.outcome())]);
+    LblHint->clear();
 
     if (ask(question, QStringLiteral("Pelorin"))) {
         GameBtn->setDefault(false);
@@ -286,10 +320,12 @@ void GamePanel::endOfGame() {
         BitBtn1->setDefault(true);
         m_game.resetScores();
         LblScore->setText(QStringLiteral("0:0"));
+        finishGame(ending);
         return;
     }
     GiveUpBtn->setEnabled(false);
     Q_EMIT wordMakingChosen();
+    finishGame(ending);
 }
 
 // Running to Idle after a confirmation; the only way that makes the source word editable
@@ -299,6 +335,8 @@ void GamePanel::GiveUpBtnClick() {
         GameTxt->setFocus();
         return;
     }
+    const Ending ending = takeEnding(history::GameEnd::GaveUp);
+    LblHint->clear();
     GameWords->clear();
     m_results.computerWords->clear();
     GameTxt->clear();
@@ -312,6 +350,68 @@ void GamePanel::GiveUpBtnClick() {
     BitBtn1->setDefault(true);
     GiveUpBtn->setEnabled(false);
     m_results.showCount(0);
+    finishGame(ending);
+}
+
+// One more letter of a word not yet named, paid for at once; none when no word is left.
+void GamePanel::HintBtnClick() {
+    // Only during a game (the shortcut reaches the pane also while it is off-screen).
+    if (!GameGroup->isEnabled() || !GiveUpBtn->isEnabled())
+        return;
+    const std::optional<GameHint> hint = m_game.hint();
+    if (!hint) {
+        LblHint->setText(QStringLiteral("Все слова названы"));
+    } else {
+        const QString word = shown(hint->word);
+        const auto total = static_cast<int>(word.size());
+        const auto open = static_cast<int>(hint->shown);
+        LblHint->setText(word.left(open) + QString(total - open, QChar(0x00B7)) +
+                         QStringLiteral(" (") + lettersCount(total) + QLatin1Char(')'));
+        showGameScore();
+    }
+    GameTxt->setFocus();
+}
+
+QStringList GamePanel::levelNames() const {
+    QStringList names;
+    for (int i = 0; i < 3; ++i)
+        names << RadioDif->item(i)->text().remove(QLatin1Char('&'));
+    return names;
+}
+
+GamePanel::Ending GamePanel::takeEnding(history::GameEnd end) const {
+    Ending e;
+    e.review = m_game.review();
+    history::GameRecord &r = e.record;
+    r.startedAt = m_startedAt;
+    r.endedAt = history::isoUtcNow();
+    r.source = cp1251::toUtf8(m_game.GameSourceWord);
+    r.level = std::clamp(RadioDif->itemIndex(), 0, 2);
+    r.playerScore = m_game.PlayerScore;
+    r.computerScore = m_game.ComputerScore;
+    r.hints = e.review.hints;
+    r.found = e.review.found;
+    r.possible = e.review.possible;
+    r.outcome = end;
+    r.longestFound = cp1251::toUtf8(e.review.longestFound);
+    return e;
+}
+
+void GamePanel::finishGame(const Ending &ending) {
+    QString failure;
+    try {
+        history::AppendGame(history::historyFilePath(), ending.record);
+    } catch (const history::HistoryError &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (ReadShowReview(settingsFilePath())) {
+        if (!m_review)
+            m_review = new GameReviewWindow(GameStatus->window());
+        m_review->showReview(ending.review, levelNames().value(ending.record.level));
+    }
+    if (!failure.isEmpty())
+        warn(QStringLiteral("Игра не записана в историю игр: ") + failure +
+             QStringLiteral(". Прежние игры в ней сохранены."));
 }
 
 // The next key typed replaces the whole entry.

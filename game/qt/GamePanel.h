@@ -3,9 +3,11 @@
 #include "dictionary/LetterRules.h"
 #include "dictionary/qt/ResultPane.h"
 #include "game/WordGame.h"
+#include "history/GameHistory.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 class QGroupBox;
@@ -18,12 +20,20 @@ class TRadioGroup;
 
 namespace pelorin {
 
+class GameReviewWindow;
+
 // The game panel: the source word, the level, the start and giving up, the score
 // (GameStatus), and the player's entry with the player's words (GameGroup). It plays `game`
 // under the letter rules it is given, shows the computer's words and the count in the result
 // pane; all of them belong to the main window and outlive the panel. The main window
 // creates the panel on its client area and runs its part of the mode commands and of the
 // widening for the game.
+//
+// Around the game's rules the panel keeps a record of each ended game: it writes the game to
+// the history (Pelorin.db in the current directory), and shows the review window unless the
+// settings file turns it off; both come after the end's own steps. A history that cannot
+// be written is named in a warning, and the game goes on. Hints («Подсказка», Ctrl+H) show
+// one more letter of a word not yet named for a point each.
 //
 // The controls are public members named as in the window's design, each with its name as
 // objectName.
@@ -56,6 +66,13 @@ public:
     void GameBtnClick();
     void GiveUpBtnClick();
     void GameTxtEnter();
+    void HintBtnClick();
+
+    // The levels as RadioDif names them, from 0.
+    QStringList levelNames() const;
+
+    // The review of the last game, once one has been shown; owned by the main window.
+    GameReviewWindow *review() const { return m_review; }
 
     // --- controls ---
     QGroupBox *GameStatus = nullptr;
@@ -72,6 +89,8 @@ public:
     QLineEdit *GameTxt = nullptr;
     QPlainTextEdit *GameWords = nullptr;
     TBitBtn *GameBtn = nullptr;
+    TBitBtn *HintBtn = nullptr;
+    QLabel *LblHint = nullptr;
 
 Q_SIGNALS:
     // The game has added `word` (upper case) to the dictionary's files.
@@ -87,6 +106,17 @@ private:
     void showGameScore();
     void warn(const QString &text);
     bool ask(const QString &text, const QString &caption);
+    // What the game came to, taken before the end's own steps reset the scores.
+    struct Ending {
+        GameReview review;
+        history::GameRecord record;
+    };
+    Ending takeEnding(history::GameEnd end) const;
+    // After the end's own steps: the history, then the review and any warning.
+    void finishGame(const Ending &ending);
+
+    std::string m_startedAt;
+    GameReviewWindow *m_review = nullptr;
 
     pelorin::WordGame &m_game;
     const LetterRules &m_letters;

@@ -1,6 +1,9 @@
 // pelorin-cli as a script sees it: arguments in, UTF-8 lines and an exit status out.
 #include "tests/support/Files.h"
 
+#include "history/GameHistory.h"
+#include "tests/history/SampleGame.h"
+
 #include "platform/CharCase.h"
 #include "platform/Cp1251.h"
 #include "platform/DictionaryLines.h"
@@ -731,4 +734,61 @@ TEST(Cli, ALineLongerThanAnyMatchIsNotHeld) {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
     EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at most, of the largest child";
+}
+
+TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {
+    using pelorin::history::GameEnd;
+    // Nothing yet: no output, a line on standard error, success.
+    CliRun none = cli({"history"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err,
+              "pelorin-cli: история игр пуста: сыгранных игр нет (искали: ./Pelorin.db, " +
+                  std::filesystem::current_path().string() +
+                  "/home/.local/share/pelorin/Pelorin.db)\n");
+
+    // The menu entry's data folder holds the history when the current folder has none.
+    std::filesystem::create_directories("home/.local/share/pelorin");
+    pelorin::history::AppendGame("home/.local/share/pelorin/Pelorin.db",
+                                 pelorin::test::sampleGame("2027-01-01T10:00:00Z", "КОЛЕСО", GameEnd::Lost));
+    pelorin::history::AppendGame(
+        "home/.local/share/pelorin/Pelorin.db",
+        pelorin::test::sampleGame("2027-01-03T09:30:00Z", "ДОМ, \"ДВА\"", GameEnd::GaveUp));
+    const CliRun table = cli({"history"});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out,
+              "Начало (UTC)      Слово       Уровень  Счёт  Подсказки  Найдено  Исход\n"
+              "2027-01-01 10:00  КОЛЕСО      Сложно   7:12  1          2 из 9   поражение\n"
+              "2027-01-03 09:30  ДОМ, \"ДВА\"  Сложно   7:12  1          2 из 9   сдался\n");
+    const CliRun csv = cli({"history", "--csv", "--since=2027-01-02"});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out,
+              "started_at,ended_at,source,level,player_score,computer_score,hints,found,"
+              "possible,outcome,longest_found\n"
+              "2027-01-03T09:30:00Z,2027-01-03T23:00:00Z,\"ДОМ, \"\"ДВА\"\"\",2,7,12,1,2,9,"
+              "gave_up,ЛЕС\n");
+    const CliRun later = cli({"history", "--since", "2027-02-01"});
+    EXPECT_EQ(later.status, 0);
+    EXPECT_EQ(later.out, "");
+    EXPECT_NE(later.err.find("с 2027-02-01 сыгранных игр нет"), std::string::npos) << later.err;
+
+    // The current folder's history comes first; --db names another.
+    pelorin::history::AppendGame("Pelorin.db",
+                                 pelorin::test::sampleGame("2027-01-05T10:00:00Z", "ТОК", GameEnd::Won));
+    const CliRun here = cli({"history", "--csv"});
+    EXPECT_EQ(here.out.substr(here.out.find('\n') + 1),
+              "2027-01-05T10:00:00Z,2027-01-05T23:00:00Z,ТОК,2,7,12,1,2,9,won,ЛЕС\n");
+    const CliRun named = cli({"history", "--csv", "--db", "home/.local/share/pelorin/Pelorin.db"});
+    EXPECT_EQ(std::count(named.out.begin(), named.out.end(), '\n'), 3);
+
+    expectUsageError(cli({"history", "--since", "2027-02-30"}), "ГГГГ-ММ-ДД");
+    expectUsageError(cli({"history", "--since"}), "--since");
+    expectUsageError(cli({"history", "--csv=1"}), "--csv");
+    expectUsageError(cli({"history", "слово"}), "слово");
+
+    // A damaged history: status 1, the file and the cause.
+    writeFile("Pelorin.db", std::string(1024, 'x'));
+    const CliRun damaged = cli({"history"});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "pelorin-cli: Pelorin.db: файл повреждён или это не база данных\n");
 }

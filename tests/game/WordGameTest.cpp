@@ -379,3 +379,72 @@ TEST_F(WordGameTest, AnAcceptedWordIsTheDictionarysSpelling) {
         game.resetScores();
     }
 }
+
+// Hints show one more letter of the first word not yet named, a point each, and move on to
+// the next word once either side names the hinted one.
+TEST_F(WordGameTest, HintsShowALetterAtATimeForAPointEach) {
+    ASSERT_EQ(start("кот"), 5);
+    auto hint = [this] {
+        const std::optional<GameHint> h = game.hint();
+        return h ? cp1251::toUtf8(h->word.substr(0, h->shown)) + "/" +
+                       std::to_string(h->word.size())
+                 : std::string("(none)");
+    };
+    EXPECT_EQ(hint(), "К/3");
+    EXPECT_EQ(hint(), "КТ/3");
+    EXPECT_EQ(hint(), "КТО/3");
+    EXPECT_EQ(hint(), "КТО/3"); // shown whole: no further cost
+    EXPECT_EQ(score(), "0:-3");
+    EXPECT_EQ(game.HintCount, 3);
+
+    // The computer takes ОК, the player КТО: the next hint is about ТО, the first left.
+    EXPECT_EQ(play("кто").outcome, TurnOutcome::Accepted);
+    EXPECT_EQ(answer(GameLevel::Easy), "ОК");
+    EXPECT_EQ(hint(), "Т/2");
+    EXPECT_EQ(score(), "2:-1");
+    EXPECT_EQ(play("то").outcome, TurnOutcome::Accepted);
+    EXPECT_EQ(answer(GameLevel::Easy), "ТОК");
+    EXPECT_EQ(hint(), "(none)"); // every word named: no hint and no cost
+    EXPECT_EQ(score(), "5:1");
+    EXPECT_EQ(game.HintCount, 4);
+
+    // A new game starts without hints.
+    game.resetScores();
+    ASSERT_EQ(start("кот"), 5);
+    EXPECT_EQ(game.HintCount, 0);
+    EXPECT_EQ(hint(), "К/3");
+}
+
+TEST_F(WordGameTest, TheReviewCountsTheSourcesWordsAndListsTheMissedLongestFirst) {
+    writeFile("Words.txt", cp("КОТ\r\nКТО\r\nОК\r\nТО\r\nТОК\r\n"));
+    ASSERT_EQ(start("кот"), 5);
+    EXPECT_EQ(play("то").outcome, TurnOutcome::Accepted);
+    EXPECT_EQ(answer(GameLevel::Easy), "ОК");
+    EXPECT_EQ(play("от").outcome, TurnOutcome::Unknown); // no word of the source
+    game.confirmUnknownWord();
+    game.hint();
+
+    const GameReview r = game.review();
+    EXPECT_EQ(cp1251::toUtf8(r.source), "КОТ");
+    EXPECT_EQ(r.possible, 4); // КТО, ОК, ТО, ТОК: the source aside
+    EXPECT_EQ(r.found, 1);    // ТО; ОТ was added, it is no word of the source's
+    EXPECT_EQ(r.computerWords, 1);
+    EXPECT_EQ(r.hints, 1);
+    V missed;
+    for (const std::string &w : r.missed)
+        missed.push_back(cp1251::toUtf8(w));
+    EXPECT_EQ(missed, (V{"КТО", "ТОК"})); // dictionary order within a length
+    EXPECT_EQ(cp1251::toUtf8(r.longestWord), "КТО");
+    EXPECT_EQ(cp1251::toUtf8(r.longestFound), "ТО");
+}
+
+TEST_F(WordGameTest, TheReviewCountsBothSpellingsOfAWordOnce) {
+    // Without the Е/Ё switch ЁЖЕ builds both ЁЖ and ЕЖ: one word of the source, named once.
+    writeFile("Words.txt", cp("ЕЖ\r\nЁЖ\r\n"));
+    ASSERT_EQ(start("ёже"), 2);
+    EXPECT_EQ(game.review().possible, 1);
+    EXPECT_EQ(play("ёж").outcome, TurnOutcome::Accepted);
+    const GameReview r = game.review();
+    EXPECT_EQ(r.found, 1);
+    EXPECT_TRUE(r.missed.empty());
+}

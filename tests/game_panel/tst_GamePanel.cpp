@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "platform/TextFile.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/game_panel/GameMoves.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
 #include "tests/support/ScriptedRandom.h"
@@ -57,25 +58,10 @@ class TestGamePanel : public QObject, public WindowFixture<TForm1> {
 
     QWidget *focused() const { return QApplication::focusWidget(); }
 
-    void chooseLevel(int level) {
-        QTest::mouseClick(form().gamePanel().RadioDif->item(level), Qt::LeftButton);
-    }
-
-    // Types the source word and presses Enter.
-    void start(const QString &source) {
-        QTest::mouseClick(form().gamePanel().WordGame, Qt::LeftButton);
-        typeText(form().gamePanel().WordGame, source + QLatin1Char('\n'));
-    }
-
-    // Types a word over the selected text of the entry and presses Enter; a leading "+"
-    // answers Yes to the question whether to add the word.
-    void play(QString word) {
-        if (word.startsWith(QLatin1Char('+'))) {
-            m_fake->answer(Answer::Yes);
-            word.remove(0, 1);
-        }
-        typeText(form().gamePanel().GameTxt, word + QLatin1Char('\n'));
-    }
+    void chooseLevel(int level) { pelorin::test::chooseLevel(form().gamePanel(), level); }
+    void start(const QString &source) { startGame(form().gamePanel(), source); }
+    // A leading "+" answers Yes to adding the word.
+    void play(const QString &word) { playWord(form().gamePanel(), *m_fake, word); }
 
     void verifyBox(const QString &text, const QString &caption, Icon icon, Buttons buttons) {
         const auto *box = m_fake->lastMessageBox();

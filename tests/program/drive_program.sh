@@ -5,7 +5,8 @@
 # pelorin-cli's answer), a new word added in the game, a word added and saved in the
 # dictionary editor, the options dialog's OK, the about box and Ctrl+Q; then, under a window
 # manager (openbox), the editor kept above the main window and minimised and closed on its
-# own, and a start at scale factor 2, whose main window is kept on the screen.
+# own, and a start at scale factor 2, whose main window is kept on the screen; last, games
+# played to each of their ends, found in the history (Pelorin.db) and in pelorin-cli's.
 #
 # usage: drive_program.sh PELORIN PELORIN_CLI
 # Exit status 0 on success, 77 (skipped) when no virtual display can be started, 1 on a fault.
@@ -66,7 +67,7 @@ fail() {
 
 step() { echo "== $*"; }
 
-for tool in xdotool iconv openbox xprop import; do
+for tool in xdotool iconv openbox xprop import sqlite3; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/deps.sh installs it)"
 done
 
@@ -336,6 +337,77 @@ eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/')"
 [ $((main_X + main_WIDTH)) -le 1280 ] && [ $((main_Y + main_HEIGHT)) -le 1024 ] &&
   [ "$main_X" -ge 0 ] && [ "$main_Y" -ge 0 ] ||
   fail "the main window ($main_WIDTH x $main_HEIGHT at $main_X, $main_Y) runs off the screen"
+ctrl_q
+
+# --- the history: a game to each end, then its rows ------------------------------------------
+
+# A folder of its own. The sources and words are chosen so that the computer's answer is the
+# same at every level: it always has one word left to give, or none.
+games="$tmp/games"
+mkdir -p "$games"
+printf '%s\r\n' КОТ ЛЕСОК ОК ПОЛК ТОК | iconv -f UTF-8 -t CP1251 >"$games/Words.txt" ||
+  fail "cannot write the games' Words.txt"
+(cd "$games" && exec "$pelorin") >"$tmp/pelorin.log" 2>&1 </dev/null &
+app_pid=$!
+window main 'Pelorin 4 - beta'
+gone 'Dialog'
+
+# Answers Yes (the default) to the box with this title.
+yes_to() {
+  local box
+  window box "$1"
+  focus "$box"
+  keys Return
+  gone "$1"
+}
+# Words typed into the game, each with Enter; "+" first: Yes to adding the word.
+say() {
+  local w
+  for w in "$@"; do
+    focus "$main"
+    typed "${w#+}"
+    keys Return
+    [ "${w:0:1}" = + ] && yes_to 'Незнакомое слово'
+  done
+  return 0
+}
+give_up() {
+  focus "$main"
+  keys Return # another game on the same source word
+  keys Escape
+  yes_to 'Pelorin' # "Вы уверены?"
+}
+
+step "games: КОТ won with a hint, given up, ПОЛКА drawn, given up, КОЛЕСО lost"
+focus "$main"
+keys ctrl+g
+say rjn         # КОТ, Enter starts the game
+keys ctrl+h     # a hint: a point
+say njr +jn     # ТОК, then ОТ, which the dictionary lacks
+yes_to 'Pelorin' # "Вы победили, игрем еще"
+window review 'Итоги игры'
+give_up
+say gjkrf jr +kf # ПОЛКА, ОК, ЛА
+yes_to 'Pelorin' # "Ничья, играем еще?"
+give_up
+say rjktcj jr +k # КОЛЕСО, ОК, Л
+yes_to 'Pelorin' # "Pelorin выиграл, играем еще?"
+
+want='won|КОТ|1|4|2|1|1|2
+gave_up|КОТ|1|0|0|0|0|3
+draw|ПОЛКА|1|4|4|0|1|2
+gave_up|ПОЛКА|1|0|0|0|0|3
+lost|КОЛЕСО|1|3|5|0|1|2'
+rows() {
+  sqlite3 "$games/Pelorin.db" 'SELECT outcome, source, level, player_score, computer_score,
+    hints, found, possible FROM games ORDER BY id' 2>/dev/null
+}
+five_rows() { [ "$(rows | wc -l)" -eq 5 ]; }
+until_true "five games in Pelorin.db" five_rows
+[ "$(rows)" = "$want" ] || fail "the games in Pelorin.db:"$'\n'"$(rows)"
+csv=$(cd "$games" && "$cli" history --csv) || fail "pelorin-cli history --csv failed"
+from_csv=$(tail -n +2 <<<"$csv" | awk -F, '{ print $10 "|" $3 "|" $4 "|" $5 "|" $6 "|" $7 "|" $8 "|" $9 }')
+[ "$from_csv" = "$want" ] || fail "pelorin-cli history --csv:"$'\n'"$csv"
 ctrl_q
 
 echo "PASS in $((($(date +%s%N) - started) / 1000000)) ms"
