@@ -1,6 +1,9 @@
 #include "app/ListMenus.h"
 
+#include "app/DictionaryMenu.h"
 #include "dictionary/qt/WordListModel.h"
+#include "dictionary/qt/WordLookup.h"
+#include "platform/InOutError.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "settings/AppearanceSettings.h"
@@ -52,7 +55,17 @@ ListMenus::ListMenus(const Views &views, std::function<QWidget *()> typingField,
     MnuAlphabet->setObjectName(QStringLiteral("MnuAlphabet"));
     MnuLength = menu->addAction(QStringLiteral("По длине"));
     MnuLength->setObjectName(QStringLiteral("MnuLength"));
-    for (QAction *a : {MnuAlphabet, MnuLength}) {
+    MnuFrequency = menu->addAction(QStringLiteral("По частоте"));
+    MnuFrequency->setObjectName(QStringLiteral("MnuFrequency"));
+    // How common words are, from the file beside the installed lists; without it the item
+    // keeps the found order and says why.
+    try {
+        m_commonness = Commonness::read(InstalledListsFolder() / "Commonness.txt");
+    } catch (const InOutError &) {
+        MnuFrequency->setToolTip(QStringLiteral("Нет данных о частоте слов"));
+    }
+    m_views.items->setCommonness(&m_commonness);
+    for (QAction *a : {MnuAlphabet, MnuLength, MnuFrequency}) {
         a->setCheckable(true);
         m_orderGroup->addAction(a);
     }
@@ -61,6 +74,8 @@ ListMenus::ListMenus(const Views &views, std::function<QWidget *()> typingField,
             [this] { guarded([this] { chooseOrder(ListOrder::Alphabet); }); });
     connect(MnuLength, &QAction::triggered, this,
             [this] { guarded([this] { chooseOrder(ListOrder::Length); }); });
+    connect(MnuFrequency, &QAction::triggered, this,
+            [this] { guarded([this] { chooseOrder(ListOrder::Commonness); }); });
 }
 
 ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
@@ -76,6 +91,16 @@ ListMenus::Menu ListMenus::build(QWidget *list, const char *name) {
             [this, list] { guarded([&] { copy(selectedWords(list)); }); });
     connect(m.MnuCopyAll, &QAction::triggered, this,
             [this, list] { guarded([&] { copy(allWords(list)); }); });
+    m.menu->addSeparator();
+    m.MnuSynonyms = m.menu->addAction(QStringLiteral("Синонимы"));
+    m.MnuSynonyms->setObjectName(QStringLiteral("MnuSynonyms"));
+    m.MnuWiktionary = m.menu->addAction(QStringLiteral("Открыть в Викисловаре"));
+    m.MnuWiktionary->setObjectName(QStringLiteral("MnuWiktionary"));
+    connect(m.MnuSynonyms, &QAction::triggered, this,
+            [this, list] { guarded([&] { ShowSynonyms(list->window(), currentWord(list)); }); });
+    connect(m.MnuWiktionary, &QAction::triggered, this, [this, list] {
+        guarded([&] { OpenInWiktionary(list->window(), currentWord(list)); });
+    });
 
     // A list only shows words: once its menu has closed (and its item has acted), the keys
     // go where the user types again.
@@ -100,14 +125,39 @@ const ListMenus::Menu *ListMenus::menuOf(const QObject *watched) const {
     return nullptr;
 }
 
+void ListMenus::useCommonness(Commonness commonness) {
+    m_commonness = std::move(commonness);
+    MnuFrequency->setToolTip(QString());
+}
+
+QAction *ListMenus::orderItem(ListOrder order) const {
+    return order == ListOrder::Length       ? MnuLength
+           : order == ListOrder::Commonness ? MnuFrequency
+                                            : MnuAlphabet;
+}
+
+// The word the word items act on: the first selected one, else the one at the cursor.
+QString ListMenus::currentWord(const QWidget *list) const {
+    const QStringList selected = selectedWords(list);
+    if (!selected.isEmpty())
+        return selected.front().trimmed();
+    if (list == m_views.list) {
+        const QModelIndex current = m_views.list->currentIndex();
+        return current.isValid() ? toQString(m_views.items->word(current.row())) : QString();
+    }
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(list))
+        return memo->textCursor().block().text().trimmed();
+    return {};
+}
+
 void ListMenus::readOrder() {
     const ListOrder order = ReadListOrder(settingsFilePath());
     m_views.items->setOrder(order);
-    (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
+    orderItem(order)->setChecked(true);
 }
 
 void ListMenus::chooseOrder(ListOrder order) {
-    (order == ListOrder::Length ? MnuLength : MnuAlphabet)->setChecked(true);
+    orderItem(order)->setChecked(true);
     if (order == m_views.items->order())
         return;
     m_views.items->setOrder(order);
@@ -167,6 +217,9 @@ void ListMenus::popup(const Menu &m, const QPoint &globalPos) {
         m.MnuCopy->setEnabled(memo->textCursor().hasSelection());
         m.MnuCopyAll->setEnabled(!memo->document()->isEmpty());
     }
+    const bool word = !currentWord(m.list).isEmpty();
+    m.MnuSynonyms->setEnabled(word);
+    m.MnuWiktionary->setEnabled(word);
     m.menu->popup(globalPos);
 }
 

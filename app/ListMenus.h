@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/Commonness.h"
 #include "dictionary/ListOrder.h"
 
 #include <QObject>
@@ -27,6 +28,12 @@ class WordListModel;
 //     ---------         (ListWord only:)
 //     По алфавиту       the words as the search found them, in dictionary order (default)
 //     По длине          longest first, dictionary order within a length
+//     По частоте        commonest first (Commonness.txt beside the installed lists)
+//
+// and every menu, after the copying items:
+//
+//     Синонимы                the current word's synonyms in the system's thesaurus
+//     Открыть в Викисловаре   its page in the user's browser
 //
 // Copying puts the words on the clipboard as Unicode text, one word a line. The order holds
 // for both searches and for saving the list; it is kept in the settings file (section
@@ -52,12 +59,18 @@ public:
         QMenu *menu = nullptr;
         QAction *MnuCopy = nullptr;
         QAction *MnuCopyAll = nullptr;
+        QAction *MnuSynonyms = nullptr;   // the synonyms of the current word
+        QAction *MnuWiktionary = nullptr; // its page in the Russian Wiktionary
     };
     Menu ListWordMenu;
     Menu WordContainerMenu;
     Menu GameWordsMenu;
     QAction *MnuAlphabet = nullptr;
     QAction *MnuLength = nullptr;
+    QAction *MnuFrequency = nullptr; // commonest first
+
+    // How common words are, for «По частоте» (at start the file beside the installed lists).
+    void useCommonness(Commonness commonness);
 
     // Start-up: the order kept in the settings file, applied to ListWord.
     void readOrder();
@@ -84,9 +97,13 @@ private:
     const Menu *menuOf(const QObject *watched) const;
     void copy(const QStringList &words);
 
+    QAction *orderItem(ListOrder order) const;
+    QString currentWord(const QWidget *list) const;
+
     Views m_views;
     std::function<QWidget *()> m_typingField;
     QActionGroup *m_orderGroup = nullptr;
+    Commonness m_commonness;
 };
 
 } // namespace pelorin

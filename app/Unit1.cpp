@@ -1,6 +1,9 @@
 #include "app/Unit1.h"
 
+#include "platform/DictionaryLines.h"
+
 #include "app/DesktopAids.h"
+#include "app/DictionaryMenu.h"
 #include "app/ListMenus.h"
 #include "app/Unit2.h"
 #include "crossword/qt/CrosswordPanel.h"
@@ -99,6 +102,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     WordListMenus = new pelorin::ListMenus(
         {ListWord, ListWordItems, WordContainer, m_gamePanel->GameWords},
         [this] { return typingField(); }, this);
+    DictMenu = new pelorin::DictionaryMenu(N2, N6, Dict, this,
+                                           pelorin::InstalledListsFolder() / "Words-full.txt",
+                                           [this] { warnAboutLineEnds(); });
     pelorin::addDesktopAids({ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton10,
                              ToolButton7, ToolButton9},
                             m_results);
@@ -230,7 +236,8 @@ void TForm1::setSlovarFrm(TSlovarFrm *window) {
 void TForm1::FormCreate() {
     pelorin::KeyboardLayout::instance().activateRussian();
     try {
-        pelorin::ReadDictionary(Dict);
+        DictMenu->readAtStartUp();
+        warnAboutLineEnds();
         MnuMake->setEnabled(false);
         ToolButton3->setEnabled(MnuMake->isEnabled());
         ApplyStartupSettings();
@@ -244,6 +251,22 @@ void TForm1::FormCreate() {
         m_terminateRequested = true;
     }
     pelorin::EnsureSendFile(Dict);
+}
+
+// A dictionary that breaks its lines with LF alone reads as one line, and every search finds
+// nothing in it: the user hears why and how to mend it.
+void TForm1::warnAboutLineEnds() {
+    if (!pelorin::textfile::breaksLinesWithLfOnly(
+            std::string_view(Dict.DictWords.bytes()).substr(0, 1 << 16)))
+        return;
+    pelorin::dialogs().messageBox(
+        this,
+        QStringLiteral("В словаре %1 строки разделены LF без CR, а Pelorin читает словарь по "
+                       "строкам CR LF: в нём ничего не найдётся. Сохраните его с концами строк "
+                       "CR LF (в терминале: sed -i 's/$/\\r/' %1).")
+            .arg(QString::fromStdString(Dict.wordsFile.string())),
+        QStringLiteral("Pelorin 4"), pelorin::DialogService::Icon::Warning,
+        pelorin::DialogService::Buttons::Ok);
 }
 
 // --- settings ---

@@ -36,6 +36,7 @@ class TWildMatch; // crossword
 namespace pelorin {
 class CrosswordPanel;
 class GamePanel;
+class DictionaryMenu;
 class ListMenus;
 class LockWaitSign;
 class WordListModel;
@@ -141,6 +142,8 @@ public:
     // The context menus of ListWord, WordContainer and GameWords: copying, and the order of
     // ListWord (app/ListMenus.h).
     pelorin::ListMenus *WordListMenus = nullptr;
+    // The «Словарь» submenu: which list the searches and the game read.
+    pelorin::DictionaryMenu *DictMenu = nullptr;
 
     // appearance settings (settings/): the values read from the settings file at start-up
     // and applied to the word boxes then; the options dialog keeps its own copy.
@@ -213,6 +216,7 @@ private:
     // The settings step of FormCreate: reads the settings file and applies it to the word
     // boxes (settings/qt/MainWindowSettings.h).
     void ApplyStartupSettings();
+    void warnAboutLineEnds();
     // The letter rules from the settings file, shown by MnuYoAsE's check.
     void ReadLetterSettings();
 

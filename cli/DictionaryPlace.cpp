@@ -39,8 +39,19 @@ std::optional<fs::path> FindDictionary(const DictionaryPlaces &places) {
 bool IsInstalledDefault(const DictionaryPlaces &places, const fs::path &file) {
     if (places.installedDefault.empty())
         return false;
-    std::error_code ec;
-    return fs::equivalent(textfile::resolve(file), places.installedDefault, ec) && !ec;
+    const fs::path real = textfile::resolve(file);
+    for (const fs::path &installed : {places.installedDefault, InstalledFullList(places)}) {
+        std::error_code ec;
+        if (fs::equivalent(real, installed, ec) && !ec)
+            return true;
+    }
+    return false;
+}
+
+fs::path InstalledFullList(const DictionaryPlaces &places) {
+    return places.installedDefault.empty()
+               ? fs::path()
+               : places.installedDefault.parent_path() / "Words-full.txt";
 }
 
 fs::path InstalledDefaultFor(const fs::path &program, const fs::path &relative) {

@@ -26,9 +26,12 @@ DictionaryPlaces DictionaryPlacesFor(const char *xdgDataHome, const char *home,
 // The first candidate that exists, or nothing.
 std::optional<std::filesystem::path> FindDictionary(const DictionaryPlaces &places);
 
-// Whether `file` is the installed default dictionary itself (the same file, whatever the
-// path that names it).
+// Whether `file` is one of the lists installed with the program, the default or the wider
+// one beside it (the same file, whatever the path that names it).
 bool IsInstalledDefault(const DictionaryPlaces &places, const std::filesystem::path &file);
+
+// The wider list installed beside the default (Words-full.txt), empty when unknown.
+std::filesystem::path InstalledFullList(const DictionaryPlaces &places);
 
 // The installed default dictionary for the program at `program`: `relative` to its folder.
 std::filesystem::path InstalledDefaultFor(const std::filesystem::path &program,

@@ -40,9 +40,14 @@ ScanInfo scanFile(const std::filesystem::path &dict, const textfile::LineSieve &
 
 ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view source,
                            WordFilter filter, std::int32_t n, const WordSink &sink) {
+    return MakeWordsFromFile(
+        dict, source, LengthsOfFilter(filter, n, static_cast<std::int32_t>(source.size())), sink);
+}
+
+ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view source,
+                           FilterLengths lengths, const WordSink &sink) {
     SourceLetters letters(source);
     // The filters look at the length alone, which upper-casing keeps: they go first.
-    const FilterLengths lengths = LengthsOfFilter(filter, n, letters.length());
     const unsigned char *up = charcase::upperTable();
     // A word can be built only if every byte of it is a letter of the source or a blank.
     textfile::LineSieve sieve;
@@ -68,17 +73,37 @@ ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view s
 
 ScanInfo CrossWordsFromFile(const std::filesystem::path &dict, std::string_view pattern,
                             const WordSink &sink) {
-    CrosswordWordTest test(pattern);
+    return CrossWordsFromFile(dict, PlainPattern(pattern), WordConditions{}, sink);
+}
+
+ScanInfo OfferWordsFromFile(const std::filesystem::path &dict, AnagramSearch &search) {
+    // A word can be used only if every byte of it is a letter of the source.
+    const unsigned char *up = charcase::upperTable();
+    textfile::LineSieve sieve;
+    sieve.inner.emplace();
+    for (int b = 0; b < 256; ++b)
+        (*sieve.inner)[b] = search.hasLetter(up[b]);
+    return scanFile(
+        dict, sieve, [&](std::string_view line) { return search.mayUse(line); },
+        // A line can be used only when its start can: no longer than the source, of its letters.
+        [&](std::string_view start) { return search.mayStart(start); },
+        [&](std::string_view word) { search.offer(word); });
+}
+
+ScanInfo CrossWordsFromFile(const std::filesystem::path &dict,
+                            const std::vector<PatternUnit> &pattern,
+                            const WordConditions &conditions, const WordSink &sink) {
+    CrosswordWordTest test(pattern, conditions);
     // The characters at fixed places from the start, when the pattern has them.
     textfile::LineSieve sieve;
     const unsigned char *up = charcase::upperTable();
-    for (const auto &[at, byte] : test.headPlaces()) {
+    for (const auto &[at, bytes] : test.headPlaces()) {
         if (sieve.head.size() == textfile::LineSieve::kMaxPlaces ||
             at > textfile::LineSieve::kMaxAt)
             break;
         textfile::LineSieve::Place place{at, {}};
         for (int b = 0; b < 256; ++b)
-            place.set[b] = up[b] == byte;
+            place.set[b] = bytes.test(up[b]);
         sieve.head.push_back(place);
     }
     return scanFile(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crossword/CrosswordSearch.h"
+#include "wordmaking/Anagrams.h"
 #include "wordmaking/ComposeWords.h"
 
 #include <cstdint>
@@ -28,9 +29,20 @@ struct ScanInfo {
 ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view source,
                            WordFilter filter, std::int32_t n, const WordSink &sink);
 
+// The same for words of the lengths given.
+ScanInfo MakeWordsFromFile(const std::filesystem::path &dict, std::string_view source,
+                           FilterLengths lengths, const WordSink &sink);
+
 // The words that CrosswordSearch finds for `pattern` on the whole dictionary.
 ScanInfo CrossWordsFromFile(const std::filesystem::path &dict, std::string_view pattern,
                             const WordSink &sink);
+// The same for a pattern with sets, under conditions.
+ScanInfo CrossWordsFromFile(const std::filesystem::path &dict,
+                            const std::vector<PatternUnit> &pattern,
+                            const WordConditions &conditions, const WordSink &sink);
+
+// Every word of the file that the anagram search may use, offered to it in file order.
+ScanInfo OfferWordsFromFile(const std::filesystem::path &dict, AnagramSearch &search);
 
 // A guess at the encoding of a dictionary from its first bytes: UTF-16 when it starts with
 // a byte order mark or every other byte is zero, UTF-8 when it starts with a byte order

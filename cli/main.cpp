@@ -4,20 +4,27 @@
 #include "cli/DictionaryScan.h"
 #include "cli/HistoryCommand.h"
 #include "crossword/CrosswordSearch.h"
+#include "crossword/PatternSyntax.h"
+#include "dictionary/Commonness.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/ListOrder.h"
+#include "dictionary/Thesaurus.h"
 #include "dictionary/WordImport.h"
 #include "platform/Cp1251.h"
 #include "platform/DictionaryLines.h"
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
+#include "wordmaking/Anagrams.h"
 #include "wordmaking/ComposeWords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <getopt.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,36 +35,54 @@ namespace {
 
 constexpr const char *kUsage =
     "Использование:\n"
-    "  pelorin-cli make [--anagram | --min N | --max N | --exact N] [--dict ФАЙЛ] СЛОВО\n"
-    "  pelorin-cli cross [--dict ФАЙЛ] ШАБЛОН\n"
+    "  pelorin-cli make [--anagram | --exact N | --min N --max N] [--sort ПОРЯДОК] [--common]\n"
+    "                   [--dict ФАЙЛ | --full] СЛОВО\n"
+    "  pelorin-cli cross [--min N] [--max N] [--with БУКВЫ] [--without БУКВЫ]\n"
+    "                    [--sort ПОРЯДОК] [--common] [--dict ФАЙЛ | --full] ШАБЛОН\n"
+    "  pelorin-cli anagram [--words N] [--min N] [--dict ФАЙЛ | --full] СЛОВО\n"
+    "  pelorin-cli synonyms СЛОВО\n"
     "  pelorin-cli add [--dict ФАЙЛ] СЛОВО...\n"
     "  pelorin-cli import [--dict ФАЙЛ] СПИСОК...\n"
     "  pelorin-cli history [--csv] [--since ГГГГ-ММ-ДД] [--db ФАЙЛ]\n"
     "  pelorin-cli --help | --version\n"
     "\n"
-    "  make   слова, которые можно составить из букв СЛОВА (каждая буква не более одного раза);\n"
-    "         --anagram только анаграммы, --min/--max/--exact N слова не менее, не более\n"
-    "         или ровно из N букв (N от 3 до 15)\n"
-    "  cross  слова, подходящие под ШАБЛОН: \"?\" - одна любая буква, \"*\" - любые буквы\n"
-    "  add    добавляет слова в словарь и в send.txt рядом с ним\n"
-    "  import добавляет так же слова из файлов СПИСОК (по слову в строке, UTF-8 или\n"
-    "         Windows-1251), кроме тех, что уже есть в словаре; итог - в stderr\n"
+    "  make     слова, которые можно составить из букв СЛОВА (каждая буква не более одного\n"
+    "           раза); --anagram только анаграммы, --exact N ровно из N букв, --min N не\n"
+    "           менее, --max N не более N букв, --min и --max вместе - от и до (N от 3 до 15)\n"
+    "  cross    слова, подходящие под ШАБЛОН: \"?\" - одна любая буква, \"*\" - любые буквы,\n"
+    "           [оа] - одна из этих букв, [^оа] - любая, кроме них, α - гласная, β -\n"
+    "           согласная; --min/--max N - длина слова от и до (N от 1 до 255); --with\n"
+    "           БУКВЫ - буквы, которые есть в слове (столько раз, сколько названы), --without\n"
+    "           БУКВЫ - которых в нём нет\n"
+    "  anagram  все наборы не более чем из --words N слов (по умолчанию 3, N от 1 до 16), в\n"
+    "           которых вместе все буквы СЛОВА (пробелы не в счёт), каждый набор один раз;\n"
+    "           --min N - слова не короче N букв (N от 1 до 64)\n"
+    "  synonyms синонимы слова из тезауруса системы (пакет mythes-ru)\n"
+    "  add      добавляет слова в словарь и в send.txt рядом с ним\n"
+    "  import   добавляет так же слова из файлов СПИСОК (по слову в строке, UTF-8 или\n"
+    "           Windows-1251), кроме тех, что уже есть в словаре; итог - в stderr\n"
     "  history  сыгранные игры из Pelorin.db (в текущей папке, иначе в\n"
-    "         $XDG_DATA_HOME/pelorin): таблицей или, с --csv, в формате CSV; --since\n"
-    "         только игры, начатые с этой даты (UTC); --db другой файл истории\n"
+    "           $XDG_DATA_HOME/pelorin): таблицей или, с --csv, в формате CSV; --since\n"
+    "           только игры, начатые с этой даты (UTC); --db другой файл истории\n"
     "\n"
+    "  --sort ПОРЯДОК  alpha - в порядке словаря (так по умолчанию), length - сначала\n"
+    "                  длинные, freq - сначала частые\n"
+    "  --common        только слова, которые встречаются в частотном списке\n"
     "  --dict ФАЙЛ  словарь; без него берётся первый найденный из:\n"
     "               Words.txt в текущей папке,\n"
     "               $XDG_DATA_HOME/pelorin/Words.txt (по умолчанию ~/.local/share/pelorin),\n"
     "               словарь, установленный с программой (только для чтения: add и import\n"
     "               в него не пишут)\n"
+    "  --full       полный список Words-full.txt, установленный с программой (с редкими\n"
+    "               словами; только для чтения)\n"
     "  --           конец параметров: следующие аргументы - слова, даже если начинаются с \"-\"\n"
     "  -h, --help   эта справка\n"
     "  --version    название и версия программы\n"
     "\n"
     "Значение параметра можно дать и через \"=\": --dict=ФАЙЛ, --exact=N.\n"
     "\n"
-    "Найденные слова выводятся по одному в строке, заглавными буквами, в порядке словаря.\n"
+    "Найденные слова выводятся по одному в строке, заглавными буквами, в порядке словаря\n"
+    "(или в порядке --sort); наборы anagram - по одному в строке, слова через пробел.\n"
     "Код возврата: 0 - успех (и когда ничего не найдено), 1 - словарь не найден, ошибка\n"
     "чтения или записи, 2 - неверные аргументы.\n";
 
@@ -143,18 +168,25 @@ std::string toWord(std::string_view utf8) {
 
 struct Options {
     std::string command;
-    std::optional<pelorin::WordFilter> filter;
+    std::optional<pelorin::WordFilter> filter; // make: --anagram or --exact
     std::int32_t n = 0;
-    std::optional<std::string> dict; // --dict, else looked for (chooseDictionary)
+    std::optional<std::int32_t> least, most; // make and cross: --min, --max
+    std::optional<std::string> dict;         // --dict, else looked for (chooseDictionary)
+    bool full = false;                       // --full: the installed wider list
+    std::string with, without;               // cross: --with, --without (UTF-8)
+    enum class Sort { Alphabet, Length, Commonness } sort = Sort::Alphabet;
+    bool common = false;                      // --common: only words with a count
+    std::int32_t maxWords = 3, minLength = 1; // anagram: --words, --min
     std::vector<std::string> words; // UTF-8, as given
 };
 
-std::int32_t parseN(std::string_view option, std::string_view value) {
+std::int32_t parseNumber(std::string_view option, std::string_view value, std::int32_t least,
+                         std::int32_t most) {
     std::int32_t n = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (ec != std::errc() || end != value.data() + value.size() || n < 3 || n > 15)
-        throw UsageError{"для " + std::string(option) + " нужно число от 3 до 15, а не «" +
-                         std::string(value) + "»"};
+    if (ec != std::errc() || end != value.data() + value.size() || n < least || n > most)
+        throw UsageError{"для " + std::string(option) + " нужно число от " + std::to_string(least) +
+                         " до " + std::to_string(most) + ", а не «" + std::string(value) + "»"};
     return n;
 }
 
@@ -170,6 +202,91 @@ bool asksForHelp(int argc, char **argv) {
     return false;
 }
 
+// The options, their values and the commands each belongs to. getopt_long reads them:
+// "--opt value" and "--opt=value", "--" ends the options, and an option may stand before or
+// after the words.
+enum OptionId : int {
+    optDict = 256,
+    optFull,
+    optHelp,
+    optVersion,
+    optAnagram,
+    optMin,
+    optMax,
+    optExact,
+    optWith,
+    optWithout,
+    optSort,
+    optCommon,
+    optWords
+};
+const option kOptions[] = {
+    {"dict", required_argument, nullptr, optDict},
+    {"full", no_argument, nullptr, optFull},
+    {"help", no_argument, nullptr, optHelp},
+    {"version", no_argument, nullptr, optVersion},
+    {"anagram", no_argument, nullptr, optAnagram},
+    {"min", required_argument, nullptr, optMin},
+    {"max", required_argument, nullptr, optMax},
+    {"exact", required_argument, nullptr, optExact},
+    {"with", required_argument, nullptr, optWith},
+    {"without", required_argument, nullptr, optWithout},
+    {"sort", required_argument, nullptr, optSort},
+    {"common", no_argument, nullptr, optCommon},
+    {"words", required_argument, nullptr, optWords},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string nameOf(int id) {
+    for (const option &o : kOptions)
+        if (o.name && o.val == id)
+            return std::string("--") + o.name;
+    return "-" + std::string(1, static_cast<char>(id));
+}
+
+// What follows an option that needs a value, when it is missing.
+std::string valueNeeded(int id, const std::string &command) {
+    switch (id) {
+    case optDict:
+        return "после --dict нужно имя файла";
+    case optWith:
+    case optWithout:
+        return "после " + nameOf(id) + " нужны буквы";
+    case optSort:
+        return "после --sort нужен порядок: alpha, length или freq";
+    default:
+        return "после " + nameOf(id) + " нужно число" +
+               (command == "make" ? std::string(" от 3 до 15") : std::string());
+    }
+}
+
+bool belongsTo(int id, const std::string &command) {
+    switch (id) {
+    case optDict:
+    case optFull:
+        return command != "synonyms";
+    case optAnagram:
+    case optExact:
+        return command == "make";
+    case optMin:
+        return command == "make" || command == "cross" || command == "anagram";
+    case optMax:
+        return command == "make" || command == "cross";
+    case optWith:
+    case optWithout:
+        return command == "cross";
+    case optSort:
+    case optCommon:
+        return command == "make" || command == "cross";
+    case optWords:
+        return command == "anagram";
+    default:
+        return true;
+    }
+}
+
+constexpr const char *kCommands[] = {"make", "cross", "add", "import", "anagram", "synonyms"};
+
 Options parse(int argc, char **argv) {
     Options o;
     if (asksForHelp(argc, argv)) {
@@ -181,66 +298,111 @@ Options parse(int argc, char **argv) {
     o.command = argv[1];
     if (o.command == "--version")
         return o;
-    if (o.command != "make" && o.command != "cross" && o.command != "add" && o.command != "import")
+    if (std::find(std::begin(kCommands), std::end(kCommands), o.command) == std::end(kCommands))
         throw UsageError{"неизвестная команда «" + o.command + "»"};
-    bool optionsEnded = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (optionsEnded || a.empty() || a[0] != '-') {
-            o.words.emplace_back(a);
-            continue;
+
+    // The command's arguments, from argv[2] on: getopt_long takes argv[0] as the program.
+    char **args = argv + 1;
+    const int count = argc - 1;
+    opterr = 0; // the messages are ours, in Russian
+    optind = 1;
+    for (;;) {
+        int index = -1;
+        const int id = getopt_long(count, args, ":h", kOptions, &index);
+        if (id == -1)
+            break;
+        if (id == '?') {
+            if (optopt != 0 && optopt != '?' && optopt >= 256)
+                throw UsageError{"параметр " + nameOf(optopt) + " пишется без значения"};
+            const std::string given = optopt != 0 && optopt < 256
+                                          ? "-" + std::string(1, static_cast<char>(optopt))
+                                          : std::string(args[optind - 1]);
+            throw UsageError{"неизвестный параметр «" + given + "»"};
         }
-        // "--opt=value" stands for "--opt value".
-        std::string_view name = a;
-        std::optional<std::string_view> attached;
-        if (const auto eq = a.find('=');
-            a.starts_with("--") && eq != std::string_view::npos && eq > 2) {
-            name = a.substr(0, eq);
-            attached = a.substr(eq + 1);
-        }
-        auto value = [&](const std::string &missing) -> std::string_view {
-            if (attached)
-                return *attached;
-            if (i + 1 >= argc)
-                throw UsageError{missing};
-            return argv[++i];
-        };
-        auto noValue = [&] {
-            if (attached)
-                throw UsageError{"параметр " + std::string(name) + " пишется без значения"};
-        };
-        if (a == "--") {
-            optionsEnded = true;
-        } else if (name == "--help" || name == "--version") {
-            noValue();
-            o.command = name;
+        if (id == ':')
+            throw UsageError{valueNeeded(optopt, o.command)};
+        if (id == optHelp || id == 'h' || id == optVersion) {
+            o.command = id == optVersion ? "--version" : "--help";
             return o;
-        } else if (name == "--dict") {
-            o.dict = value("после --dict нужно имя файла");
-        } else if (o.command == "make" && (name == "--anagram" || name == "--min" ||
-                                           name == "--max" || name == "--exact")) {
+        }
+        if (!belongsTo(id, o.command))
+            throw UsageError{"параметр " + nameOf(id) + " не для команды " + o.command};
+        const std::string_view value = optarg ? optarg : "";
+        const bool make = o.command == "make";
+        switch (id) {
+        case optDict:
+            o.dict = std::string(value);
+            break;
+        case optFull:
+            o.full = true;
+            break;
+        case optAnagram:
+        case optExact:
+            if (o.filter || o.least || o.most)
+                throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact "
+                                 "(--min и --max вместе задают диапазон)"};
+            o.filter =
+                id == optAnagram ? pelorin::WordFilter::Anagram : pelorin::WordFilter::AmountTo;
+            if (id == optExact)
+                o.n = parseNumber("--exact", value, 3, 15);
+            break;
+        case optMin:
+        case optMax: {
             if (o.filter)
-                throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact"};
-            if (name == "--anagram") {
-                noValue();
-                o.filter = pelorin::WordFilter::Anagram;
-            } else {
-                o.n = parseN(name, value("после " + std::string(name) + " нужно число от 3 до 15"));
-                o.filter = name == "--min"   ? pelorin::WordFilter::NotLess
-                           : name == "--max" ? pelorin::WordFilter::NotMore
-                                             : pelorin::WordFilter::AmountTo;
-            }
-        } else {
-            throw UsageError{"неизвестный параметр «" + std::string(a) + "»"};
+                throw UsageError{"можно выбрать только один из --anagram, --min, --max, --exact "
+                                 "(--min и --max вместе задают диапазон)"};
+            const std::int32_t n = o.command == "anagram" ? parseNumber("--min", value, 1, 64)
+                                   : make                 ? parseNumber(nameOf(id), value, 3, 15)
+                                                          : parseNumber(nameOf(id), value, 1, 255);
+            if (o.command == "anagram")
+                o.minLength = n;
+            else
+                (id == optMin ? o.least : o.most) = n;
+            break;
+        }
+        case optWith:
+            o.with = std::string(value);
+            break;
+        case optWithout:
+            o.without = std::string(value);
+            break;
+        case optSort:
+            if (value == "alpha")
+                o.sort = Options::Sort::Alphabet;
+            else if (value == "length")
+                o.sort = Options::Sort::Length;
+            else if (value == "freq")
+                o.sort = Options::Sort::Commonness;
+            else
+                throw UsageError{"для --sort нужен порядок alpha, length или freq, а не «" +
+                                 std::string(value) + "»"};
+            break;
+        case optCommon:
+            o.common = true;
+            break;
+        case optWords:
+            o.maxWords = parseNumber("--words", value, 1, 16);
+            break;
+        default:
+            break;
         }
     }
+    for (int i = optind; i < count; ++i)
+        o.words.emplace_back(args[i]);
+    if (o.dict && o.full)
+        throw UsageError{"--dict и --full вместе не задают один словарь"};
+    if (o.least && o.most && *o.least > *o.most)
+        throw UsageError{"--min " + std::to_string(*o.least) + " больше, чем --max " +
+                         std::to_string(*o.most)};
     if (o.command == "add" || o.command == "import") {
         if (o.words.empty())
             throw UsageError{o.command == "add" ? "для add нужно хотя бы одно слово"
                                                 : "для import нужен хотя бы один файл со списком"};
     } else if (o.words.size() != 1) {
         throw UsageError{o.command == "make" ? "для make нужно ровно одно исходное слово"
-                                             : "для cross нужен ровно один шаблон"};
+                         : o.command == "cross" ? "для cross нужен ровно один шаблон"
+                         : o.command == "anagram" ? "для anagram нужно ровно одно исходное слово"
+                                                  : "для synonyms нужно ровно одно слово"};
     }
     return o;
 }
@@ -255,6 +417,18 @@ void warnAboutEncoding(const std::string &dict, std::string_view head) {
                  "pelorin-cli: предупреждение: словарь %s похож на текст в кодировке %s, а "
                  "читается как Windows-1251\n",
                  dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
+}
+
+// Says on standard error when the dictionary breaks its lines with LF alone: it reads as one
+// long line, so nothing is found in it.
+void warnAboutLineEnds(const std::string &dict, std::string_view head) {
+    if (!pelorin::textfile::breaksLinesWithLfOnly(head))
+        return;
+    std::fprintf(stderr,
+                 "pelorin-cli: предупреждение: в словаре %s строки разделены LF без CR, а словарь "
+                 "читается по строкам CR LF, поэтому в нём ничего не найдётся; исправить: "
+                 "sed -i 's/$/\\r/' %s\n",
+                 dict.c_str(), dict.c_str());
 }
 
 // The error's file (the dictionary when the error names none; «» for an empty name), its
@@ -291,6 +465,10 @@ std::string chooseDictionary(const Options &o, bool forWriting) {
     std::string file;
     if (o.dict) {
         file = *o.dict;
+    } else if (o.full) {
+        file = pelorin::cli::InstalledFullList(places).string();
+        if (file.empty())
+            throw DictionaryError{"не найден список Words-full.txt, установленный с программой"};
     } else if (const auto found = pelorin::cli::FindDictionary(places)) {
         file = found->string();
     } else {
@@ -315,10 +493,9 @@ std::string chooseDictionary(const Options &o, bool forWriting) {
 }
 
 // Reads the dictionary as the program reads it at start-up, for a command that adds words
-// to it, and makes sure send.txt exists beside it. False, after the message, when the
-// dictionary cannot be read.
-// Reads the dictionary into `dict` (or, without `list`, only its first bytes, for a writer
-// that reads it again under the lock, AddWordsToDictionaryFile) and makes send.txt beside it.
+// to it (or, without `list`, only its first bytes, for a writer that reads it again under
+// the lock, AddWordsToDictionaryFile), and makes sure send.txt exists beside it. False,
+// after the message, when the dictionary cannot be read.
 bool openForAdding(const std::string &file, pelorin::Dictionary &dict, bool list = true) {
     dict.wordsFile = file;
     dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
@@ -326,7 +503,7 @@ bool openForAdding(const std::string &file, pelorin::Dictionary &dict, bool list
     try {
         if (list) {
             pelorin::ReadDictionary(dict);
-            head = std::string(dict.DictWords.bytes()).substr(0, 1 << 16);
+            head = std::string(std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
         } else {
             pelorin::textfile::ReadableFile words(file);
             head.resize(1 << 16);
@@ -337,6 +514,7 @@ bool openForAdding(const std::string &file, pelorin::Dictionary &dict, bool list
         return false;
     }
     warnAboutEncoding(file, head);
+    warnAboutLineEnds(file, head);
     try {
         pelorin::EnsureSendFile(dict);
     } catch (const pelorin::InOutError &e) {
@@ -406,6 +584,138 @@ int runImport(const Options &o) {
     return 0;
 }
 
+// How common the words are, from the file beside the installed lists; only for the
+// commands that ask for it.
+pelorin::Commonness readCommonness() {
+    const std::filesystem::path file =
+        pelorin::CommonnessFileBeside(placesOfThisProcess().installedDefault);
+    try {
+        return pelorin::Commonness::read(file);
+    } catch (const pelorin::InOutError &e) {
+        throw DictionaryError{"нет данных о том, насколько слова употребительны (" + file.string() +
+                              ": " + e.causeInWords() +
+                              "); --sort freq и --common без них не работают"};
+    }
+}
+
+// A search of make or cross: the words as the scan finds them, written at once, or, for an
+// order or a choice by commonness, gathered first. Warnings about the file come after.
+template <typename Scan> int runSearch(const Options &o, const std::string &dictFile, Scan &&scan) {
+    const bool gather = o.sort != Options::Sort::Alphabet || o.common;
+    pelorin::Commonness commonness;
+    if (o.sort == Options::Sort::Commonness || o.common)
+        commonness = readCommonness();
+    WordOutput out;
+    pelorin::WordList found(1);
+    const pelorin::cli::WordSink sink = [&](std::string_view w) {
+        if (!gather)
+            out.add(w);
+        else if (!o.common || commonness.count(w) > 0)
+            found.append(w);
+    };
+    pelorin::cli::ScanInfo info;
+    try {
+        info = scan(sink);
+    } catch (const pelorin::InOutError &e) {
+        return fail(dictFile, e);
+    }
+    if (gather) {
+        std::vector<std::int32_t> slots;
+        for (std::int32_t i = 1; i <= found.highestIndex(); ++i)
+            slots.push_back(i);
+        if (o.sort == Options::Sort::Length)
+            pelorin::OrderLongestFirst(found, slots);
+        else if (o.sort == Options::Sort::Commonness)
+            commonness.orderCommonestFirst(found, slots);
+        for (const std::int32_t i : slots)
+            out.add(found[static_cast<std::size_t>(i)]);
+    }
+    out.flush();
+    warnAboutEncoding(dictFile, info.head);
+    warnAboutLineEnds(dictFile, info.head);
+    return 0;
+}
+
+// The pattern is read in its own syntax (sets, classes) before any file is touched; a
+// malformed one names its place.
+int runCross(const Options &o) {
+    const pelorin::ParsedPattern pattern = pelorin::ParsePattern(o.words[0]);
+    if (pattern.error)
+        throw UsageError{"шаблон «" + o.words[0] + "», знак " +
+                         std::to_string(pattern.error->place) + ": " + pattern.error->message};
+    pelorin::WordConditions conditions;
+    if (o.least)
+        conditions.least = static_cast<std::size_t>(*o.least);
+    if (o.most)
+        conditions.most = static_cast<std::size_t>(*o.most);
+    conditions.letters.with = toWord(o.with);
+    conditions.letters.without = toWord(o.without);
+    const std::string dictFile = chooseDictionary(o, false);
+    return runSearch(o, dictFile, [&](const pelorin::cli::WordSink &sink) {
+        return pelorin::cli::CrossWordsFromFile(dictFile, pattern.units, conditions, sink);
+    });
+}
+
+// Every set of up to --words words that uses all letters of the source, one set a line,
+// its words upper-cased and separated by a blank.
+int runAnagram(const Options &o) {
+    const std::string source = toWord(o.words[0]);
+    const std::string dictFile = chooseDictionary(o, false);
+    pelorin::AnagramSearch search(source, static_cast<std::size_t>(o.maxWords),
+                                  static_cast<std::size_t>(o.minLength));
+    pelorin::cli::ScanInfo info;
+    try {
+        info = pelorin::cli::OfferWordsFromFile(dictFile, search);
+    } catch (const pelorin::InOutError &e) {
+        return fail(dictFile, e);
+    }
+    std::string line;
+    std::string buffer;
+    search.run([&](const std::vector<std::string_view> &set) {
+        for (std::size_t k = 0; k < set.size(); ++k) {
+            if (k > 0)
+                buffer += ' ';
+            pelorin::cli::AppendUpperUtf8(buffer, set[k]);
+        }
+        buffer += '\n';
+        if (buffer.size() >= (1 << 16)) {
+            writeOut(buffer);
+            buffer.clear();
+        }
+    });
+    writeOut(buffer);
+    warnAboutEncoding(dictFile, info.head);
+    warnAboutLineEnds(dictFile, info.head);
+    return 0;
+}
+
+// The word's meanings in the system's thesaurus, one a line: the thesaurus's label, a colon
+// and the synonyms, separated by commas.
+int runSynonyms(const Options &o) {
+    const auto thesaurus = pelorin::FindThesaurus();
+    if (!thesaurus)
+        throw DictionaryError{"тезаурус не найден в /usr/share/mythes; установите пакет mythes-ru"};
+    std::optional<std::vector<pelorin::Meaning>> meanings;
+    try {
+        meanings = pelorin::LookUpSynonyms(*thesaurus, o.words[0]);
+    } catch (const pelorin::InOutError &e) {
+        return fail(thesaurus->index.string(), e);
+    }
+    if (!meanings || meanings->empty()) {
+        std::fprintf(stderr, "pelorin-cli: в тезаурусе нет слова «%s»\n", o.words[0].c_str());
+        return 0;
+    }
+    std::string text;
+    for (const pelorin::Meaning &m : *meanings) {
+        text += m.label + ":";
+        for (std::size_t k = 0; k < m.synonyms.size(); ++k)
+            text += (k == 0 ? " " : ", ") + m.synonyms[k];
+        text += '\n';
+    }
+    writeOut(text);
+    return 0;
+}
+
 int runCommand(const Options &o) {
     if (o.command == "--help" || o.command == "--version") {
         writeOut(o.command == "--help" ? kUsage : kVersion);
@@ -413,6 +723,12 @@ int runCommand(const Options &o) {
     }
     if (o.command == "import")
         return runImport(o);
+    if (o.command == "cross")
+        return runCross(o);
+    if (o.command == "anagram")
+        return runAnagram(o);
+    if (o.command == "synonyms")
+        return runSynonyms(o);
     // Convert every word before touching any file, so bad input changes nothing.
     std::vector<std::string> words;
     for (const auto &w : o.words)
@@ -431,26 +747,17 @@ int runCommand(const Options &o) {
     }
 
     const std::string dictFile = chooseDictionary(o, o.command == "add");
-    if (o.command == "make" || o.command == "cross") {
-        // One pass over the file, each line tested as it is read: the same lines and the same
-        // words as the program's start-up and searches, without building the list.
-        WordOutput out;
-        const pelorin::cli::WordSink sink = [&out](std::string_view w) { out.add(w); };
-        pelorin::cli::ScanInfo info;
-        try {
-            info = o.command == "make"
-                       ? pelorin::cli::MakeWordsFromFile(
-                             dictFile, words[0],
-                             o.filter.value_or(pelorin::WordFilter::AllWords), o.n, sink)
-                       : pelorin::cli::CrossWordsFromFile(dictFile, words[0], sink);
-        } catch (const pelorin::InOutError &e) {
-            return fail(dictFile, e);
-        }
-        out.flush();
-        warnAboutEncoding(dictFile, info.head);
-        return 0;
-    }
-
+    if (o.command == "make")
+        return runSearch(o, dictFile, [&](const pelorin::cli::WordSink &sink) {
+            pelorin::FilterLengths lengths =
+                pelorin::LengthsOfFilter(o.filter.value_or(pelorin::WordFilter::AllWords), o.n,
+                                         static_cast<std::int32_t>(words[0].size()));
+            if (o.least)
+                lengths.least = static_cast<std::size_t>(*o.least);
+            if (o.most)
+                lengths.most = static_cast<std::size_t>(*o.most);
+            return pelorin::cli::MakeWordsFromFile(dictFile, words[0], lengths, sink);
+        });
     // The command's words are one change: every new one goes in, or none does.
     pelorin::Dictionary dict;
     if (!openForAdding(dictFile, dict, false))

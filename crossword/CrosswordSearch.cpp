@@ -23,15 +23,33 @@ namespace {
 // (after the last one). Each test only rejects words the matcher would reject.
 class Prefilter {
 public:
-    explicit Prefilter(const WildPattern &p) {
+    Prefilter(const WildPattern &p, const WordConditions &conditions, LetterRules rules) {
         const std::string &P = p.folded();
         const std::size_t m = P.size();
-        m_least = p.minimumLength();
-        m_most = p.maximumLength();
+        m_least = std::max(p.minimumLength(), conditions.least);
+        m_most = std::min(p.maximumLength(), conditions.most);
         for (std::size_t n = 1; n < 255; ++n)
             m_length[n] = lengthFits(n);
-        m_length[255] = true; // 255 or more: see lengthFits
-        m_lengthDecides = true;
+        m_length[255] = m_most >= 255; // 255 or more: see lengthFits
+        m_lengthDecides = !p.hasSets() && conditions.letters.empty();
+
+        // The letters asked for: counted after the letter rules' fold; the buckets of those
+        // that must be there join the letter-mask test.
+        const unsigned char *fold = upperFoldTable(rules);
+        for (char c : conditions.letters.with) {
+            const unsigned char f = fold[static_cast<unsigned char>(c)];
+            if (f == ' ')
+                continue;
+            ++m_demand[f];
+            m_hasDemand = true;
+            m_need |= std::uint32_t{1}
+                      << WordIndex::bucket(charcase::upper(static_cast<unsigned char>(c)));
+        }
+        for (char c : conditions.letters.without) {
+            m_banned[fold[static_cast<unsigned char>(c)]] = true;
+            m_hasDemand = true;
+        }
+        m_fold = letterFoldTable(rules);
 
         // The words are upper-cased by the locale table, so a pattern character can only
         // ever meet the bytes that table yields.
@@ -84,6 +102,21 @@ public:
     }
 
     bool impossible() const noexcept { return m_impossible; }
+    bool hasDemand() const noexcept { return m_hasDemand; }
+    // The letters asked for, on an upper-cased word.
+    bool demandHolds(const unsigned char *w, std::size_t n) const noexcept {
+        std::array<std::uint16_t, 256> seen{};
+        for (std::size_t k = 0; k < n; ++k) {
+            const unsigned char f = m_fold[w[k]];
+            if (m_banned[f])
+                return false;
+            seen[f] += seen[f] < 0xFFFF;
+        }
+        for (int b = 0; b < 256; ++b)
+            if (seen[b] < m_demand[b])
+                return false;
+        return true;
+    }
     // True when the lengths alone decide (a pattern of wildcards only), below 255.
     bool lengthDecides() const noexcept { return m_lengthDecides; }
 
@@ -127,6 +160,10 @@ public:
 
 private:
     std::array<bool, 256> m_length{};
+    std::array<std::uint16_t, 256> m_demand{};
+    std::array<bool, 256> m_banned{};
+    const unsigned char *m_fold = nullptr;
+    bool m_hasDemand = false;
     std::size_t m_least = 0, m_most = 0;
     std::uint32_t m_need = 0;
     std::vector<Place> m_head, m_tail;
@@ -169,20 +206,31 @@ void scan(const WordList &words, std::uint32_t last, const WordIndex &idx, const
             const unsigned char *w = upper + s.offset;
             if (kPlaces && !filter.placesFit(w, s.length))
                 continue;
-            // Without the matcher the length decides, also where the index caps it.
-            if (kMatcher ? !p.matches(w, s.length)
-                         : lengths[i] == 255 && !filter.lengthFits(s.length))
+            // The index caps the length at 255: a longer word's length is tested here.
+            if (lengths[i] == 255 && !filter.lengthFits(s.length))
+                continue;
+            if (kMatcher && !p.matches(w, s.length))
+                continue;
+            if (kMatcher && filter.hasDemand() && !filter.demandHolds(w, s.length))
                 continue;
             hits.push_back(s);
         }
     }
 }
 
+// The pattern's characters upper-cased (its sets are already).
+std::vector<PatternUnit> upperCased(std::vector<PatternUnit> units) {
+    for (PatternUnit &u : units)
+        u.byte = charcase::upper(u.byte);
+    return units;
+}
+
 } // namespace
 
 struct CrosswordWordTest::Impl {
-    Impl(std::string_view pattern, const WildMatchSettings &settings, LetterRules rules)
-        : p(charcase::toUpper(pattern), settings, rules), filter(p) {}
+    Impl(const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+         const WildMatchSettings &settings, LetterRules rules)
+        : p(upperCased(pattern), settings, rules), filter(p, conditions, rules) {}
     WildPattern p;
     Prefilter filter;
     std::vector<unsigned char> folded;
@@ -190,7 +238,13 @@ struct CrosswordWordTest::Impl {
 
 CrosswordWordTest::CrosswordWordTest(std::string_view pattern, const WildMatchSettings &settings,
                                      LetterRules rules)
-    : m_impl(std::make_unique<Impl>(pattern, settings, rules)), m_upper(charcase::upperTable()) {
+    : CrosswordWordTest(PlainPattern(pattern), WordConditions{}, settings, rules) {}
+
+CrosswordWordTest::CrosswordWordTest(const std::vector<PatternUnit> &pattern,
+                                     const WordConditions &conditions,
+                                     const WildMatchSettings &settings, LetterRules rules)
+    : m_impl(std::make_unique<Impl>(pattern, conditions, settings, rules)),
+      m_upper(charcase::upperTable()) {
     const Prefilter &f = m_impl->filter;
     if (f.impossible())
         return;
@@ -212,10 +266,28 @@ bool CrosswordWordTest::impossible() const noexcept {
     return m_impl->filter.impossible();
 }
 
-std::vector<std::pair<std::size_t, unsigned char>> CrosswordWordTest::headPlaces() const {
-    std::vector<std::pair<std::size_t, unsigned char>> out;
-    for (const auto &h : m_impl->filter.headPlaces())
-        out.emplace_back(h.at, h.byte);
+std::vector<std::pair<std::size_t, std::bitset<256>>> CrosswordWordTest::headPlaces() const {
+    const WildPattern &p = m_impl->p;
+    std::vector<std::pair<std::size_t, std::bitset<256>>> out;
+    for (const auto &h : m_impl->filter.headPlaces()) {
+        std::bitset<256> one;
+        one.set(h.byte);
+        out.emplace_back(h.at, one);
+    }
+    // The sets before the first WildString: the upper-cased bytes whose fold they take.
+    const std::size_t m = p.folded().size();
+    for (std::size_t j = 0; j < m && !p.isWildString(j); ++j) {
+        if (!p.isSet(j))
+            continue;
+        std::bitset<256> fits;
+        const unsigned char *up = charcase::upperTable();
+        for (int b = 0; b < 256; ++b)
+            if (p.setTakes(j, p.fold(up[b])))
+                fits.set(up[b]);
+        out.emplace_back(j, fits);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
     return out;
 }
 
@@ -236,7 +308,8 @@ bool CrosswordWordTest::fitsOtherwise(std::string_view word) {
     folded.resize(n);
     for (std::size_t k = 0; k < n; ++k)
         folded[k] = up[w[k]];
-    return m_impl->p.matches(folded.data(), n);
+    return m_impl->p.matches(folded.data(), n) &&
+           (!filter.hasDemand() || filter.demandHolds(folded.data(), n));
 }
 
 namespace {
@@ -259,13 +332,20 @@ void scanDirect(const WordList &words, std::uint32_t last, CrosswordWordTest &te
 
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings, LetterRules rules) {
+    return CrosswordSearch(words, lineCount, PlainPattern(pattern), WordConditions{}, settings,
+                           rules);
+}
+
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
+                         const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                         const WildMatchSettings &settings, LetterRules rules) {
     const std::int32_t last = std::min(lineCount, words.highestIndex());
     // The fitting words' spans in the index's upper-cased buffer, after the empty slot 0;
     // rewritten below into the result's own spans.
     std::vector<WordList::Span> hits(1);
     if (last < 1)
         return WordList(1);
-    CrosswordWordTest test(pattern, settings, rules);
+    CrosswordWordTest test(pattern, conditions, settings, rules);
     if (test.impossible())
         return WordList(1);
     const WildPattern &p = test.m_impl->p;

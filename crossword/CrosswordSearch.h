@@ -1,9 +1,11 @@
 #pragma once
 
+#include "crossword/PatternSyntax.h"
 #include "dictionary/LetterRules.h"
 #include "dictionary/WordList.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -34,6 +36,18 @@ bool WildMatches(std::string_view text, std::string_view pattern,
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings = {}, LetterRules rules = {});
 
+// What a fitting word must also be: of a length from `least` to `most` characters, and
+// holding the letters `letters` asks for.
+struct WordConditions {
+    std::size_t least = 0, most = SIZE_MAX;
+    LetterDemand letters;
+};
+
+// The same search for a pattern with sets (crossword/PatternSyntax.h), under conditions.
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
+                         const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                         const WildMatchSettings &settings = {}, LetterRules rules = {});
+
 // The crossword search's test of one word at a time, for a search over words that are not
 // in a word list (pelorin-cli reads the file once and keeps none): the pattern compiled once,
 // then each word, in any case, upper-cased and tested as CrosswordSearch tests a slot. Not
@@ -42,6 +56,8 @@ class CrosswordWordTest {
 public:
     explicit CrosswordWordTest(std::string_view pattern, const WildMatchSettings &settings = {},
                                LetterRules rules = {});
+    CrosswordWordTest(const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                      const WildMatchSettings &settings = {}, LetterRules rules = {});
     ~CrosswordWordTest();
     CrosswordWordTest(const CrosswordWordTest &) = delete;
     CrosswordWordTest &operator=(const CrosswordWordTest &) = delete;
@@ -70,12 +86,14 @@ public:
                 return true;
         return false;
     }
-    // The upper-cased bytes that a fitting word has at fixed places from its start, with
-    // their places, in increasing order.
-    std::vector<std::pair<std::size_t, unsigned char>> headPlaces() const;
+    // The places from the word's start that a fitting word's upper-cased byte is known at
+    // (an ordinary character or a set before the first WildString), each with the bytes that
+    // fit there, in increasing order.
+    std::vector<std::pair<std::size_t, std::bitset<256>>> headPlaces() const;
 
 private:
-    friend WordList CrosswordSearch(const WordList &, std::int32_t, std::string_view,
+    friend WordList CrosswordSearch(const WordList &, std::int32_t,
+                                    const std::vector<PatternUnit> &, const WordConditions &,
                                     const WildMatchSettings &, LetterRules);
     bool fitsOtherwise(std::string_view word);
 

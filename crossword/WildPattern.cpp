@@ -17,10 +17,25 @@ unsigned char asciiUpper(unsigned char b) noexcept {
 
 WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings,
                          LetterRules letters)
-    : WildPattern(pattern, settings, ForceWide{}, letters) {
+    : WildPattern(PlainPattern(pattern), settings, letters) {}
+
+WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide,
+                         LetterRules letters)
+    : WildPattern(PlainPattern(pattern), settings, ForceWide{}, letters) {}
+
+WildPattern::WildPattern(const std::vector<PatternUnit> &units, const WildMatchSettings &settings,
+                         LetterRules letters)
+    : WildPattern(units, settings, ForceWide{}, letters) {
+    if (m_pattern.size() <= kNarrowLimit)
+        compileNarrow();
+}
+
+bool WildPattern::setTakes(std::size_t j, unsigned char folded) const noexcept {
+    return m_setMembers[j].test(folded) != m_setNegated[j];
+}
+
+void WildPattern::compileNarrow() {
     const std::size_t m = m_pattern.size();
-    if (m > kNarrowLimit)
-        return;
     m_wide = false;
     for (std::size_t j = 0; j < m; ++j) {
         const std::uint64_t bit = std::uint64_t{1} << j;
@@ -35,6 +50,11 @@ WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &sett
         case Kind::Literal:
             for (int b = 0; b < 256; ++b)
                 if (m_fold[b] == static_cast<unsigned char>(m_pattern[j]))
+                    m_step[b] |= bit;
+            break;
+        case Kind::Set:
+            for (int b = 0; b < 256; ++b)
+                if (setTakes(j, m_fold[b]))
                     m_step[b] |= bit;
             break;
         }
@@ -59,8 +79,8 @@ WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &sett
         m_accept |= std::uint64_t{1} << (m - 1);
 }
 
-WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide,
-                         LetterRules letters)
+WildPattern::WildPattern(const std::vector<PatternUnit> &units, const WildMatchSettings &settings,
+                         ForceWide, LetterRules letters)
     : m_wide(true) {
     // Which characters are wildcards is decided on the case fold alone; the letter rules
     // fold the ordinary characters further (Ё onto Е with yoAsE), and every text byte.
@@ -71,35 +91,55 @@ WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &sett
         caseFold[b] = settings.MatchCase ? byte : asciiUpper(byte);
         m_fold[b] = letterFold[caseFold[b]];
     }
-    auto kindOf = [&settings](char c) {
-        return c == settings.WildChar     ? Kind::AnyOne
-               : c == settings.WildString ? Kind::AnyRun
-                                          : Kind::Literal;
+    // A set's members are folded as the text is; a character is folded by case first.
+    struct Folded {
+        Kind kind;
+        unsigned char c;
+        const PatternUnit *set;
     };
-    std::string folded(pattern);
-    for (char &c : folded)
-        c = static_cast<char>(caseFold[static_cast<unsigned char>(c)]);
+    std::vector<Folded> folded;
+    folded.reserve(units.size());
+    for (const PatternUnit &u : units) {
+        if (u.kind == PatternUnit::Kind::Set) {
+            folded.push_back({Kind::Set, 0, &u});
+            continue;
+        }
+        const unsigned char c = caseFold[u.byte];
+        const Kind k = c == static_cast<unsigned char>(settings.WildChar)     ? Kind::AnyOne
+                       : c == static_cast<unsigned char>(settings.WildString) ? Kind::AnyRun
+                                                                              : Kind::Literal;
+        folded.push_back({k, c, nullptr});
+    }
     // The end rule looks at the last character as written; cutting runs keeps it.
-    m_endsInWildString = !folded.empty() && folded.back() == settings.WildString;
+    m_endsInWildString = !folded.empty() && folded.back().kind != Kind::Set &&
+                         folded.back().c == static_cast<unsigned char>(settings.WildString);
     // Runs of WildStrings: the first of each stays, and a second one where the run ends the
     // pattern.
     m_pattern.reserve(folded.size());
     m_kind.reserve(folded.size());
     for (std::size_t j = 0; j < folded.size();) {
-        const Kind k = kindOf(folded[j]);
+        const Kind k = folded[j].kind;
         std::size_t end = j + 1;
         if (k == Kind::AnyRun)
-            while (end < folded.size() && kindOf(folded[end]) == Kind::AnyRun)
+            while (end < folded.size() && folded[end].kind == Kind::AnyRun)
                 ++end;
         const std::size_t keep = k != Kind::AnyRun                      ? 1
                                  : end == folded.size() && end - j >= 2 ? 2
                                                                         : 1;
-        const char c = k == Kind::Literal
-                           ? static_cast<char>(letterFold[static_cast<unsigned char>(folded[j])])
-                           : folded[j];
+        const char c = k == Kind::Literal ? static_cast<char>(letterFold[folded[j].c])
+                                          : static_cast<char>(folded[j].c);
+        std::bitset<256> members;
+        if (k == Kind::Set) {
+            m_hasSets = true;
+            for (int b = 0; b < 256; ++b)
+                if (folded[j].set->members.test(static_cast<std::size_t>(b)))
+                    members.set(m_fold[b]);
+        }
         for (std::size_t r = 0; r < keep; ++r) {
             m_pattern += c;
             m_kind.push_back(k);
+            m_setMembers.push_back(members);
+            m_setNegated.push_back(k == Kind::Set && folded[j].set->negated);
         }
         m_runs += k == Kind::AnyRun ? keep : 0;
         j = end;
@@ -115,18 +155,25 @@ WildPattern::WildPattern(std::string_view pattern, const WildMatchSettings &sett
     m_wideRun.assign(m_words, 0);
     m_wideTail.assign(m_words, 0);
     m_wideLiteralOf.fill(-1);
+    auto rowOf = [&](unsigned char value) {
+        std::int16_t &row = m_wideLiteralOf[value];
+        if (row < 0) {
+            row = static_cast<std::int16_t>(m_wideLiteral.size() / m_words);
+            m_wideLiteral.resize(m_wideLiteral.size() + m_words, 0);
+        }
+        return static_cast<std::size_t>(row) * m_words;
+    };
     for (std::size_t j = 0; j < m; ++j) {
         if (m_kind[j] == Kind::AnyOne) {
             set(m_wideAnyOne, 0, j);
         } else if (m_kind[j] == Kind::AnyRun) {
             set(m_wideRun, 0, j);
+        } else if (m_kind[j] == Kind::Literal) {
+            set(m_wideLiteral, rowOf(static_cast<unsigned char>(m_pattern[j])), j);
         } else {
-            std::int16_t &row = m_wideLiteralOf[static_cast<unsigned char>(m_pattern[j])];
-            if (row < 0) {
-                row = static_cast<std::int16_t>(m_wideLiteral.size() / m_words);
-                m_wideLiteral.resize(m_wideLiteral.size() + m_words, 0);
-            }
-            set(m_wideLiteral, static_cast<std::size_t>(row) * m_words, j);
+            for (int v = 0; v < 256; ++v)
+                if (setTakes(j, static_cast<unsigned char>(v)))
+                    set(m_wideLiteral, rowOf(static_cast<unsigned char>(v)), j);
         }
     }
     for (std::size_t j = m; j > 0 && m_kind[j - 1] == Kind::AnyRun; --j)

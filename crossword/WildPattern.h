@@ -1,6 +1,9 @@
 #pragma once
 
 #include "crossword/CrosswordSearch.h"
+#include "crossword/PatternSyntax.h"
+
+#include <bitset>
 
 #include <array>
 #include <cstdint>
@@ -36,9 +39,15 @@ namespace pelorin {
 // folded as it is read, so the texts themselves are never copied. The letter rules fold
 // the ordinary characters further (Ё onto Е with yoAsE); which characters are wildcards is
 // decided before that fold.
+//
+// A pattern may also hold sets of letters (crossword/PatternSyntax.h): a set is a position
+// that consumes one text character whose fold is, or for a negated set is not, the fold of a
+// member; in the simulation it is one more per-byte row, so it costs what a letter costs.
 class WildPattern {
 public:
     WildPattern(std::string_view pattern, const WildMatchSettings &settings,
+                LetterRules letters = {});
+    WildPattern(const std::vector<PatternUnit> &units, const WildMatchSettings &settings,
                 LetterRules letters = {});
 
     bool matches(const unsigned char *text, std::size_t n) const {
@@ -53,6 +62,10 @@ public:
     const std::string &folded() const noexcept { return m_pattern; }
     bool isWildString(std::size_t j) const noexcept { return m_kind[j] == Kind::AnyRun; }
     bool isLiteral(std::size_t j) const noexcept { return m_kind[j] == Kind::Literal; }
+    bool isSet(std::size_t j) const noexcept { return m_kind[j] == Kind::Set; }
+    bool hasSets() const noexcept { return m_hasSets; }
+    // True when the folded byte value fits the set at position j.
+    bool setTakes(std::size_t j, unsigned char folded) const noexcept;
     // The end rule's test: the last character equals WildString (also when it is the
     // WildChar too and acts as that in the loop).
     bool endsInWildString() const noexcept { return m_endsInWildString; }
@@ -71,15 +84,23 @@ public:
     struct ForceWide {};
     WildPattern(std::string_view pattern, const WildMatchSettings &settings, ForceWide,
                 LetterRules letters = {});
+    WildPattern(const std::vector<PatternUnit> &units, const WildMatchSettings &settings, ForceWide,
+                LetterRules letters = {});
 
 private:
-    enum class Kind : std::uint8_t { Literal, AnyOne, AnyRun };
+    enum class Kind : std::uint8_t { Literal, AnyOne, AnyRun, Set };
+
+    void compileNarrow();
 
     bool matchesNarrow(const unsigned char *text, std::size_t n) const noexcept;
     bool matchesWide(const unsigned char *text, std::size_t n) const;
 
     std::string m_pattern;
     std::vector<Kind> m_kind;
+    // Per position: the folded members of a set (empty for other kinds), and its negation.
+    std::vector<std::bitset<256>> m_setMembers;
+    std::vector<bool> m_setNegated;
+    bool m_hasSets = false;
     std::size_t m_runs = 0; // WildString positions
     std::array<unsigned char, 256> m_fold{};
     bool m_endsInWildString = false; // raw test of the end rule: last character == WildString
@@ -94,8 +115,8 @@ private:
     std::uint64_t m_accept = 0;
 
     // The same sets for longer patterns, (m + 64) / 64 words each: positions that consume
-    // any byte (WildChars), per byte value that occurs as an ordinary character the positions
-    // that consume it, the WildString positions and the tail of WildStrings.
+    // any byte (WildChars), per folded byte value that an ordinary character or a set takes
+    // the positions that consume it, the WildString positions and the tail of WildStrings.
     std::size_t m_words = 0;
     std::vector<std::uint64_t> m_wideAnyOne, m_wideRun, m_wideTail, m_wideLiteral;
     std::array<std::int16_t, 256> m_wideLiteralOf{}; // folded byte -> row of m_wideLiteral, or -1

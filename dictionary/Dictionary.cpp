@@ -54,6 +54,7 @@ std::optional<Dictionary> ReadAgainIfChanged(const Dictionary &dict) {
     Dictionary fresh;
     fresh.wordsFile = dict.wordsFile;
     fresh.sendFile = dict.sendFile;
+    fresh.readOnly = dict.readOnly;
     LoadDictionary(fresh);
     fresh.DictWords.resize(fresh.DictWords.size() + 1);
     fresh.DictLineCount = fresh.DictWords.highestIndex();
@@ -118,6 +119,8 @@ bool AddWordToDictionary(Dictionary &dict, std::string_view word) {
     const std::string w = charcase::toUpper(word);
     if (textfile::holdsControlCharacter(w))
         throw InOutError::notAWord();
+    if (dict.readOnly)
+        throw InOutError::fromErrno(EROFS);
     DictionaryChange change(dict);
     const WordList &list = change.now().DictWords;
     const std::size_t end = EndWithoutSpare(list);

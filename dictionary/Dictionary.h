@@ -21,6 +21,9 @@ struct Dictionary {
     // Relative names are looked up in the process's current directory at each access.
     std::filesystem::path wordsFile{"Words.txt"};
     std::filesystem::path sendFile{"send.txt"};
+    // The list is only read: a list other than Words.txt in the current directory (the
+    // installed wider list, a file of the user's), to which no word is added.
+    bool readOnly = false;
 
     // The dictionary file as it was when DictWords was last read from it or written to it.
     textfile::FileStamp wordsStamp;

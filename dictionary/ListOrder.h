@@ -9,8 +9,10 @@ namespace pelorin {
 
 // The order in which a result list shows the words of a search.
 enum class ListOrder {
-    Alphabet, // as the search found them: the order of the dictionary
-    Length,   // longest first; words of one length in the order they were found
+    Alphabet,   // as the search found them: the order of the dictionary
+    Length,     // longest first; words of one length in the order they were found
+    Commonness, // commonest first (dictionary/Commonness.h); words of one count, and the rare
+                // ones, in the order they were found
 };
 
 // Reorders `slots` (slots of `words`) longest first, keeping the order of equal lengths.

@@ -3,8 +3,11 @@
 //
 // Input: a flags byte (bit 0: MatchCase; bit 1: the next two bytes are WildString and
 // WildChar instead of "*" and "?"; bits 2-3: the crossword search walks one slot less, all
-// slots, or one or two slots more than the list has; bit 4: Е and Ё as one letter), then the
-// pattern, then LF and one text per line. The literal matcher retries every run length for every
+// slots, or one or two slots more than the list has; bit 4: Е and Ё as one letter; bit 5:
+// the pattern is UTF-8 in the crossword's syntax of sets and classes, and the first text
+// line gives the letters a word must hold, then those it must not, split at a blank; bits 6-7:
+// a length range from that many characters to twice as many), then the pattern, then LF and
+// one text per line. The literal matcher retries every run length for every
 // WildString, so it is asked only where that stays small; the fast forms must agree with each other
 // always.
 #include "crossword/CrosswordSearch.h"
@@ -30,6 +33,70 @@ double literalTries(std::size_t n, std::size_t k) {
 
 constexpr double kMaxLiteralTries = 20000;
 constexpr std::size_t kMaxTexts = 64;
+
+// The crossword's syntax: a malformed pattern names a place inside it; a readable one is
+// matched alike by both simulations and the literal matcher, and searched alike by the
+// search and the literal search under the conditions.
+int fuzzSyntax(std::string_view pattern, std::vector<std::string_view> texts,
+               const WildMatchSettings &settings, LetterRules rules, unsigned char flags) {
+    const ParsedPattern parsed = ParsePattern(pattern);
+    if (parsed.error) {
+        PELORIN_FUZZ_CHECK(parsed.units.empty());
+        PELORIN_FUZZ_CHECK(parsed.error->place >= 1 && parsed.error->place <= pattern.size() + 1);
+        return 0;
+    }
+    WordConditions conditions;
+    if (!texts.empty()) {
+        const std::string_view first = texts.front();
+        const std::size_t blank = first.find(' ');
+        conditions.letters.with = std::string(first.substr(0, blank));
+        if (blank != std::string_view::npos)
+            conditions.letters.without = std::string(first.substr(blank + 1));
+        texts.erase(texts.begin());
+    }
+    if (const std::size_t least = (flags >> 6) & 3) {
+        conditions.least = least;
+        conditions.most = 2 * least;
+    }
+    std::vector<PatternUnit> upper = parsed.units;
+    std::size_t runs = 0;
+    for (PatternUnit &u : upper) {
+        u.byte = charcase::upper(u.byte);
+        runs += u.kind == PatternUnit::Kind::Char &&
+                (u.byte == static_cast<unsigned char>(settings.WildString) ||
+                 charcase::upper(static_cast<unsigned char>(settings.WildString)) == u.byte);
+    }
+    const WildPattern narrow(upper, settings, rules);
+    const WildPattern wide(upper, settings, WildPattern::ForceWide{}, rules);
+    bool literalForAll = true;
+    WordList words(1);
+    for (const std::string_view text : texts) {
+        words.append(text);
+        const std::string t = charcase::toUpper(text);
+        const bool fast = narrow.matches(t);
+        PELORIN_FUZZ_CHECK(wide.matches(t) == fast);
+        if (literalTries(text.size(), runs + 1) > kMaxLiteralTries) {
+            literalForAll = false;
+            continue;
+        }
+        PELORIN_FUZZ_CHECK(literal::Matches(t, upper, settings, rules) == fast);
+    }
+    WordList indexed = words;
+    indexed.index();
+    const WordList found =
+        CrosswordSearch(words, words.highestIndex(), parsed.units, conditions, settings, rules);
+    PELORIN_FUZZ_CHECK(found.bytes() == CrosswordSearch(indexed, words.highestIndex(), parsed.units,
+                                                        conditions, settings, rules)
+                                            .bytes());
+    if (literalForAll) {
+        const WordList expected = literal::CrosswordSearch(
+            words, words.highestIndex(), parsed.units, conditions, settings, rules);
+        PELORIN_FUZZ_CHECK(found.size() == expected.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+            PELORIN_FUZZ_CHECK(found[i] == expected[i]);
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -63,6 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             input.remove_prefix(end + 1);
         }
     }
+
+    if (flags & 32)
+        return fuzzSyntax(pattern, texts, settings, rules, flags);
 
     const WildPattern narrow(pattern, settings, rules);
     const WildPattern wide(pattern, settings, WildPattern::ForceWide{}, rules);

@@ -101,6 +101,9 @@ public:
     // Unknown (nothing happens then). A file that cannot be written throws InOutError, and
     // the word is neither recorded nor scored.
     bool confirmUnknownWord();
+    // True when the list in use takes no words (Dictionary::readOnly): an unknown word is
+    // then refused, not offered for adding.
+    bool dictionaryIsReadOnly() const noexcept { return m_dict.readOnly; }
 
     // The computer's answer to the word just recorded, at `level` (ChooseComputerWord): the
     // word, appended to UsedWords and scored; or no word when none is left at that level,

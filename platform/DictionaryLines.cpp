@@ -159,6 +159,12 @@ void LineBlockReader::dropUntilLineEnd() {
     m_dropping = false;
 }
 
+bool breaksLinesWithLfOnly(std::string_view head) noexcept {
+    // Up to a byte 26, where the line reader stops.
+    head = head.substr(0, head.find('\x1a'));
+    return head.find('\n') != std::string_view::npos && head.find('\r') == std::string_view::npos;
+}
+
 std::string joinLines(const std::vector<std::string_view> &lines) {
     std::size_t total = 0;
     for (auto l : lines)

@@ -132,6 +132,10 @@ std::size_t countLines(std::string_view text);
 // InOutError::fromErrno.
 std::size_t countLinesOfFile(const std::filesystem::path &name);
 
+// True when the text (a file's first bytes will do) breaks lines with LF alone: it holds an
+// LF and no CR, so the line rules read it as one line and a search finds nothing in it.
+bool breaksLinesWithLfOnly(std::string_view head) noexcept;
+
 // Every line followed by CR LF.
 std::string joinLines(const std::vector<std::string_view> &lines);
 

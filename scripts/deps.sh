@@ -26,7 +26,8 @@ PELORIN_PACKAGES_RUN=(qt6-qpa-plugins qt6-translations-l10n fonts-liberation)
 # The tests: GoogleTest, the virtual display and the tools that drive and watch the
 # program, the validators of the installed files, a locale for the Russian man pages, and
 # what makes the word lists again from their sources to check the ones in the tree
-# (Node.js, and the spelling dictionaries with the tools that expand them).
+# (Node.js, and the spelling dictionaries with the tools that expand them), and the system
+# thesaurus that the synonyms read (the package only recommends it).
 PELORIN_PACKAGES_TEST=(
   libgtest-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
@@ -34,12 +35,14 @@ PELORIN_PACKAGES_TEST=(
   desktop-file-utils appstream man-db locales bash-completion
   sqlite3
   nodejs hunspell-ru hunspell-tools aspell aspell-ru
+  mythes-ru
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as
 # NodeSource's does) conflicts with it.
 command -v npm >/dev/null 2>&1 || PELORIN_PACKAGES_TEST+=(npm)
-# The benchmark, and its big list of word forms made from hunspell-ru.
-PELORIN_PACKAGES_BENCH=(libbenchmark-dev hyperfine hunspell-ru hunspell-tools)
+# The benchmark, its big list of word forms made from hunspell-ru, and an, the anagram
+# finder that pelorin-cli anagram is measured beside.
+PELORIN_PACKAGES_BENCH=(libbenchmark-dev hyperfine hunspell-ru hunspell-tools an)
 PELORIN_PACKAGES_FUZZ=(clang libclang-rt-dev)
 PELORIN_PACKAGES_SCREENSHOTS=(xvfb xauth imagemagick qt6ct)
 # cpack's Debian generator (dpkg-shlibdeps, file) and the package's checker.

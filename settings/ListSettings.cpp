@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view kOrderKey = "Order";
 constexpr std::string_view kAlphabet = "Alphabet";
 constexpr std::string_view kLength = "Length";
+constexpr std::string_view kFrequency = "Frequency";
 
 bool sameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -26,12 +27,17 @@ bool sameLetters(std::string_view a, std::string_view b) {
 ListOrder ReadListOrder(const std::filesystem::path &file) {
     const profile::IniFile ini(file);
     const std::string value = ini.readString(kProgramSection, kOrderKey, kAlphabet);
-    return sameLetters(value, kLength) ? ListOrder::Length : ListOrder::Alphabet;
+    return sameLetters(value, kLength)      ? ListOrder::Length
+           : sameLetters(value, kFrequency) ? ListOrder::Commonness
+                                            : ListOrder::Alphabet;
 }
 
 void WriteListOrder(const std::filesystem::path &file, ListOrder order) {
     const profile::IniFile ini(file);
-    ini.writeString(kProgramSection, kOrderKey, order == ListOrder::Length ? kLength : kAlphabet);
+    ini.writeString(kProgramSection, kOrderKey,
+                    order == ListOrder::Length       ? kLength
+                    : order == ListOrder::Commonness ? kFrequency
+                                                     : kAlphabet);
 }
 
 } // namespace pelorin

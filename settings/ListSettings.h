@@ -12,8 +12,8 @@ namespace pelorin {
 //     [Pelorin]
 //     Order=Length
 //
-// "Order" is "Alphabet" (the default) or "Length", in any letter case; any other value,
-// and a missing key, section or file, read as "Alphabet".
+// "Order" is "Alphabet" (the default), "Length" or "Frequency", in any letter case; any other
+// value, and a missing key, section or file, read as "Alphabet".
 ListOrder ReadListOrder(const std::filesystem::path &file);
 
 // Writes the one key, keeping every other byte of the file; fails with

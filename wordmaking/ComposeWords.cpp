@@ -132,7 +132,8 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
     result.FoundWords.assign(std::move(buffer), std::move(spans));
 }
 
-FilterLengths LengthsOfFilter(WordFilter filter, std::int32_t n, std::int32_t sourceLength) {
+FilterLengths LengthsOfFilter(WordFilter filter, std::int32_t n, std::int32_t sourceLength,
+                              std::int32_t to) {
     const auto length = [](std::int32_t k) { return static_cast<std::size_t>(k < 0 ? 0 : k); };
     FilterLengths out;
     switch (filter) {
@@ -150,14 +151,19 @@ FilterLengths LengthsOfFilter(WordFilter filter, std::int32_t n, std::int32_t so
     case WordFilter::AmountTo:
         out.least = out.most = length(n);
         break;
+    case WordFilter::Range:
+        out.least = length(n);
+        out.most = length(to);
+        break;
     }
     return out;
 }
 
-FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, std::int32_t n) {
+FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, std::int32_t n,
+                               std::int32_t to) {
     FilteredWords out;
     const WordList &fw = result.FoundWords;
-    const FilterLengths lengths = LengthsOfFilter(filter, n, result.SourceLength);
+    const FilterLengths lengths = LengthsOfFilter(filter, n, result.SourceLength, to);
     for (std::int32_t i = 1; i <= result.FoundCount; ++i) {
         if (lengths.holds(fw[static_cast<std::size_t>(i)].size()))
             out.listed.push_back(i);

@@ -72,8 +72,8 @@ private:
 void ComposeWords(std::string_view source, const WordList &words, ComposeResult &result,
                   LetterRules rules = {});
 
-// The five choices of the word-making panel.
-enum class WordFilter { AllWords, Anagram, NotLess, NotMore, AmountTo };
+// The five choices of the word-making panel, and a range of lengths (n to `to`).
+enum class WordFilter { AllWords, Anagram, NotLess, NotMore, AmountTo, Range };
 
 struct FilteredWords {
     std::vector<std::int32_t> listed; // the slots of FoundWords that are listed, in order
@@ -86,10 +86,12 @@ struct FilterLengths {
     std::size_t least = 0, most = SIZE_MAX;
     bool holds(std::size_t length) const noexcept { return length >= least && length <= most; }
 };
-FilterLengths LengthsOfFilter(WordFilter filter, std::int32_t n, std::int32_t sourceLength);
+FilterLengths LengthsOfFilter(WordFilter filter, std::int32_t n, std::int32_t sourceLength,
+                              std::int32_t to = 0);
 
 // Which found words the panel lists: those of the lengths above. The count shown is
 // FoundCount for all words and the number listed otherwise.
-FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, std::int32_t n);
+FilteredWords FilterFoundWords(const ComposeResult &result, WordFilter filter, std::int32_t n,
+                               std::int32_t to = 0);
 
 } // namespace pelorin

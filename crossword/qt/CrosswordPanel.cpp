@@ -1,8 +1,10 @@
 #include "crossword/qt/CrosswordPanel.h"
 
 #include "crossword/CrosswordSearch.h"
+#include "crossword/PatternSyntax.h"
 #include "crossword/qt/WildMatch.h"
 #include "dictionary/qt/WordListModel.h"
+#include "platform/Cp1251.h"
 #include "platform/qt/Cp1251Validator.h"
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
@@ -17,6 +19,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QValidator>
 #include <tuple>
 #include <utility>
 
@@ -32,6 +35,32 @@ constexpr int kCellWidth = 15;
 
 // The most words the result list takes from one crossword search.
 constexpr std::int32_t kMaxListed = 32000;
+
+// The pattern takes the code page's characters and the two class characters.
+class PatternValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override {
+        for (const QChar ch : input) {
+            const char32_t c = ch.unicode();
+            if (c != kVowelClass && c != kConsonantClass && !cp1251::fromUnicode(c))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+// Where the pattern or the letters cannot be read: the message names the place and the
+// cursor goes there.
+void showPatternError(QLineEdit *field, const QString &what, const PatternError &error) {
+    dialogs().messageBox(field->window(),
+                         what + QStringLiteral(", знак ") + QString::number(error.place) +
+                             QStringLiteral(": ") + QString::fromStdString(error.message),
+                         QStringLiteral("Pelorin 4"), DialogService::Icon::Warning,
+                         DialogService::Buttons::Ok);
+    field->setFocus();
+    field->setCursorPosition(static_cast<int>(error.place) - 1);
+}
 
 } // namespace
 
@@ -98,7 +127,10 @@ void CrosswordPanel::buildPreview() {
     setEditColors(CrsWrd, readableTextColor(QPalette().color(QPalette::Text), patternBackground),
                   patternBackground);
     CrsWrd->setMaxLength(16);
-    acceptOnlyCp1251(CrsWrd);
+    CrsWrd->setValidator(new PatternValidator(CrsWrd));
+    CrsWrd->setToolTip(QStringLiteral(
+        "? - одна буква, * - любые буквы, [оа] - одна из этих букв, [^оа] - любая, кроме них, "
+        "α - гласная, β - согласная"));
 }
 
 // The pattern's length, the search button and the hint below.
@@ -107,6 +139,11 @@ void CrosswordPanel::buildSearch() {
     Label4 = label(CrsFrm, "Label4", QStringLiteral("Количество букв:"), plain, 8, 152);
     Lblnum = label(CrsFrm, "Lblnum", QStringLiteral("0"), plain, 120, 152);
     Lblnum->setMinimumWidth(40);
+    CrsLetters = named(new QLineEdit(CrsFrm), "CrsLetters", 160, 149, 97, 21);
+    CrsLetters->setPlaceholderText(QStringLiteral("+есть -нет"));
+    CrsLetters->setToolTip(QStringLiteral(
+        "Буквы, которые должны быть в слове (после «+») и которых быть не должно (после «-»)"));
+    acceptOnlyCp1251(CrsLetters);
 
     Bevel5 = named(new TBevel(TBevel::Shape::Box, TBevel::Style::Raised, CrsFrm), "Bevel5", 8, 184,
                    249, 54);
@@ -163,15 +200,25 @@ void CrosswordPanel::CrsWrdChange() {
 // count are painted explicitly before it starts. Words are listed upper-cased, in dictionary
 // order, duplicates kept; more than kMaxListed of them are counted but not listed.
 void CrosswordPanel::BtnCrossClick() {
-    const std::string pattern = toCp1251Lossless(CrsWrd->text());
+    const ParsedPattern pattern = ParsePattern(CrsWrd->text().toStdString());
+    if (pattern.error) {
+        showPatternError(CrsWrd, QStringLiteral("Ошибка в шаблоне"), *pattern.error);
+        return;
+    }
+    WordConditions conditions;
+    if (const auto error =
+            ParseLetterDemand(CrsLetters->text().toStdString(), conditions.letters)) {
+        showPatternError(CrsLetters, QStringLiteral("Ошибка в буквах"), *error);
+        return;
+    }
     const std::int32_t lineCount = m_dict.DictLineCount;
     m_results.clear();
 
     // The upper-cased words of the list's index make every search after the first one fast;
     // the index lives until the list next changes (a game start reloads it).
     m_dict.DictWords.index();
-    WordList found =
-        CrosswordSearch(m_dict.DictWords, lineCount, pattern, m_matcher.settings(), m_letters);
+    WordList found = CrosswordSearch(m_dict.DictWords, lineCount, pattern.units, conditions,
+                                     m_matcher.settings(), m_letters);
     const std::int32_t count = found.highestIndex();
 
     if (count <= kMaxListed) {

@@ -59,6 +59,8 @@ public:
     TBevel *Bevel5 = nullptr;
     TBitBtn *BtnCross = nullptr;
     QLabel *Label10 = nullptr;
+    // Letters the word must hold and must not: "+ко -т".
+    QLineEdit *CrsLetters = nullptr;
 
 private:
     void buildPreview();

@@ -42,7 +42,10 @@ void WordListModel::showInOrder(std::vector<std::int32_t> given) {
     }
     m_given = std::move(given);
     m_rows = m_given;
-    OrderLongestFirst(m_words, m_rows);
+    if (m_order == ListOrder::Length)
+        OrderLongestFirst(m_words, m_rows);
+    else if (m_commonness)
+        m_commonness->orderCommonestFirst(m_words, m_rows);
 }
 
 void WordListModel::setOrder(ListOrder order) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionary/Commonness.h"
 #include "dictionary/ListOrder.h"
 #include "dictionary/WordList.h"
 
@@ -31,6 +32,9 @@ public:
     // Shows the same words in `order`, in one reset; back to Alphabet gives the rows exactly
     // as they were given.
     void setOrder(ListOrder order);
+    // How common the words are, for ListOrder::Commonness (not owned; without it that order
+    // keeps the words as given).
+    void setCommonness(const Commonness *commonness) { m_commonness = commonness; }
 
     int count() const { return static_cast<int>(m_rows.size()); }
     std::string_view word(int row) const {
@@ -41,6 +45,7 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    const Commonness *m_commonness = nullptr;
     WordList m_words;
     std::vector<std::int32_t> m_rows;  // as shown
     std::vector<std::int32_t> m_given; // as given, kept only while another order is shown

@@ -257,6 +257,12 @@ void GamePanel::GameBtnClick() {
         warn(QStringLiteral("Слово ") + word + QStringLiteral(" уже использовано"));
         break;
     case TurnOutcome::Unknown:
+        if (m_game.dictionaryIsReadOnly()) {
+            warn(QStringLiteral("Слова ") + word +
+                 QStringLiteral(" нет в словаре. Этот словарь только для чтения: слова "
+                                "добавляются в основной словарь (меню «Словарь», «Основной»)"));
+            break;
+        }
         if (!ask(QStringLiteral("Слова ") + word + QStringLiteral(" нет в словаре, добавить?"),
                  QStringLiteral("Незнакомое слово")))
             break;

@@ -271,6 +271,14 @@ std::optional<QColor> QtDialogService::chooseColor(QWidget *parent, const QColor
     return color;
 }
 
+std::optional<QString> QtDialogService::getOpenFileName(QWidget *parent, const QString &caption,
+                                                        const QString &filter) {
+    const QString file = QFileDialog::getOpenFileName(ownerOr(parent), caption, QString(), filter);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
 void QtDialogService::beep() {
     QApplication::beep();
 }

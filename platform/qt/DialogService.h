@@ -57,6 +57,10 @@ public:
     // The save dialog: the file name and type chosen, or nothing when the user cancels.
     virtual std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) = 0;
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) = 0;
+    // The open dialog for one existing file of the types of `filter` (Qt's form, "Текст
+    // (*.txt)"); nothing when the user cancels.
+    virtual std::optional<QString> getOpenFileName(QWidget *parent, const QString &caption,
+                                                   const QString &filter) = 0;
     // The system's default beep.
     virtual void beep() = 0;
     // Hands a link (a web address or a mailto: address) to the system; false on failure.

@@ -20,6 +20,8 @@ public:
                       Buttons buttons) override;
     std::optional<SaveChoice> getSaveFile(QWidget *parent, const SaveRequest &request) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
+    std::optional<QString> getOpenFileName(QWidget *parent, const QString &caption,
+                                           const QString &filter) override;
     void beep() override;
     bool openUrl(const QString &url) override;
 

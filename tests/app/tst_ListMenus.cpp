@@ -4,6 +4,8 @@
 #include "app/ListMenus.h"
 #include "app/Unit1.h"
 #include "dictionary/qt/WordListModel.h"
+#include "platform/Cp1251.h"
+#include "settings/ListSettings.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/qtsupport/FakeDialogService.h"
 #include "tests/qtsupport/Typing.h"
@@ -66,6 +68,10 @@ void selectLines(QPlainTextEdit *memo, int from, int to, int offset) {
     c.setPosition(memo->document()->findBlockByNumber(to).position() + offset,
                   QTextCursor::KeepAnchor);
     memo->setTextCursor(c);
+}
+
+std::string cp1251Of(const std::string &utf8) {
+    return *cp1251::fromUtf8(utf8);
 }
 
 std::string utf8Lines(const QStringList &lines) {
@@ -133,13 +139,17 @@ private Q_SLOTS:
     void theMenusAndTheirItems() {
         const ListMenus &m = menus();
         QCOMPARE(form().findChild<QMenu *>("ListWordMenu"), m.ListWordMenu.menu);
-        QCOMPARE(itemTexts(m.ListWordMenu.menu),
-                 (QStringList{"Копировать", "Копировать все", "---", "По алфавиту", "По длине"}));
-        QVERIFY(m.MnuAlphabet->isCheckable() && m.MnuLength->isCheckable());
+        QCOMPARE(
+            itemTexts(m.ListWordMenu.menu),
+            (QStringList{"Копировать", "Копировать все", "---", "Синонимы", "Открыть в Викисловаре",
+                         "---", "По алфавиту", "По длине", "По частоте"}));
+        QVERIFY(m.MnuAlphabet->isCheckable() && m.MnuLength->isCheckable() &&
+                m.MnuFrequency->isCheckable());
         QVERIFY(m.MnuAlphabet->isChecked() && !m.MnuLength->isChecked());
         QVERIFY(!m.ListWordMenu.MnuCopy->isCheckable());
         for (const ListMenus::Menu *memo : {&m.WordContainerMenu, &m.GameWordsMenu})
-            QCOMPARE(itemTexts(memo->menu), (QStringList{"Копировать", "Копировать все"}));
+            QCOMPARE(itemTexts(memo->menu), (QStringList{"Копировать", "Копировать все", "---",
+                                                         "Синонимы", "Открыть в Викисловаре"}));
         QCOMPARE(form().findChild<QMenu *>("WordContainerMenu"), m.WordContainerMenu.menu);
         QCOMPARE(form().findChild<QMenu *>("GameWordsMenu"), m.GameWordsMenu.menu);
     }
@@ -269,6 +279,58 @@ private Q_SLOTS:
         choose(m.MnuAlphabet);
         QCOMPARE(listedWords(form()), (QStringList{"КОЛОС", "СОК", "ЛОСК"}));
         QVERIFY(m.MnuAlphabet->isChecked() && !m.MnuLength->isChecked());
+    }
+
+    // Commonest first; words of one count and the rare ones keep the found order, and the
+    // choice is kept like the others.
+    void ordersTheResultListByCommonness() {
+        writeFile("counts.txt", cp1251Of("ток\t50\r\nоса\t900\r\nокно\t50\r\n"));
+        menus().useCommonness(Commonness::read("counts.txt"));
+        crossword(QStringLiteral("*"));
+        rightClick(form().ListWord);
+        choose(menus().MnuFrequency);
+        QCOMPARE(listedWords(form()),
+                 (QStringList{"ОСА", "ОКНО", "ТОК", "КОТ", "КОЛОС", "КТО", "СОК", "ЛОСК"}));
+        QCOMPARE(ReadListOrder("Pelorin.ini"), ListOrder::Commonness);
+        rightClick(form().ListWord);
+        choose(menus().MnuAlphabet);
+        QCOMPARE(listedWords(form()), kAsFound);
+    }
+
+    // The word at the cursor or the first selected: its page opens through the dialog
+    // service, the address percent-encoded; the thesaurus's answer shows in a message.
+    void looksTheWordUp() {
+        crossword(QStringLiteral("*"));
+        form().ListWord->setCurrentIndex(form().ListWord->model()->index(2, 0)); // ТОК
+        rightClick(form().ListWord);
+        choose(menus().ListWordMenu.MnuWiktionary);
+        QCOMPARE(m_fake->openedUrls,
+                 QStringList{"https://ru.wiktionary.org/wiki/%D1%82%D0%BE%D0%BA"});
+
+        m_fake->openUrlResult = false;
+        rightClick(form().ListWord);
+        choose(menus().ListWordMenu.MnuWiktionary);
+        QVERIFY(m_fake->lastMessageBox());
+        QVERIFY(m_fake->lastMessageBox()->text.contains(QStringLiteral("браузер")));
+
+        rightClick(form().ListWord);
+        choose(menus().ListWordMenu.MnuSynonyms);
+        QVERIFY(m_fake->lastMessageBox());
+        const bool installed = QFile::exists("/usr/share/mythes/th_ru_RU_v2.idx");
+        QVERIFY2(m_fake->lastMessageBox()->text.contains(
+                     installed ? QStringLiteral("Слова «ток» нет в тезаурусе")
+                               : QStringLiteral("mythes-ru")),
+                 qPrintable(m_fake->lastMessageBox()->text));
+        if (installed) {
+            gameWithWords();
+            form().WordContainer->appendPlainText(QStringLiteral("СОБАКА"));
+            const int last = form().WordContainer->document()->blockCount() - 1;
+            selectLines(form().WordContainer, last, last, 2);
+            rightClick(form().WordContainer);
+            choose(menus().WordContainerMenu.MnuSynonyms);
+            QVERIFY2(m_fake->lastMessageBox()->text.contains(QStringLiteral("дворняжка")),
+                     qPrintable(m_fake->lastMessageBox()->text));
+        }
     }
 
     // The order is kept in a section of its own; the section "Options" keeps its bytes.

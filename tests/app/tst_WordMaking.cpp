@@ -111,6 +111,22 @@ private Q_SLOTS:
                  source); // the source stays for the next search
     }
 
+    // From Counter to CounterTo letters; a range the wrong way round lists nothing.
+    void aRangeOfLengths() {
+        TForm1 &f = *m_form;
+        QTest::mouseClick(f.wordMakingPanel().RadioRange, Qt::LeftButton);
+        QVERIFY(f.wordMakingPanel().RadioRange->isChecked());
+        QVERIFY(!f.wordMakingPanel().RarioAllWords->isChecked());
+        QCOMPARE(f.wordMakingPanel().CounterTo->value(), 15);
+        f.wordMakingPanel().CounterTo->setValue(4);
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("абаа\n"));
+        QCOMPARE(listedWords(f), (QStringList{"АБА", "АБА", "АБ ", "ААБ", "БААА"}));
+        QCOMPARE(f.Status->panelText(1), QStringLiteral("5"));
+        f.wordMakingPanel().Counter->setValue(5);
+        QTest::mouseClick(f.wordMakingPanel().BeginSearch, Qt::LeftButton);
+        QCOMPARE(listedWords(f), QStringList{});
+    }
+
     void searchingAgainReplacesTheList() {
         TForm1 &f = *m_form;
         typeText(f.wordMakingPanel().TxtRes, QStringLiteral("абаа\n"));

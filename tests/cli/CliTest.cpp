@@ -201,7 +201,9 @@ TEST(Cli, OptionValuesMayFollowAnEqualsSign) {
         {{"make", "--anagram=yes", "ток"}, 2, "", "--anagram пишется без значения"},
         {{"make", "--help=1"}, 2, "", "--help пишется без значения"},
         {{"make", "--exact"}, 2, "", "после --exact нужно число"},
-        {{"cross", "--min=3", "к*"}, 2, "", "«--min=3»"},
+        {{"cross", "--min=4", "к*"}, 0, "КОЛЕСО\n", ""},
+        {{"cross", "--exact=3", "к*"}, 2, "", "--exact не для команды cross"},
+        {{"make", "--dic=other.txt", "--ana", "ток"}, 0, "КОТ\nТОК\n", ""},
         {{"cross", "--dict=", "к*"}, 1, "", "pelorin-cli: «»: Файл не найден"},
     };
     for (const auto &c : cases) {
@@ -734,6 +736,123 @@ TEST(Cli, ALineLongerThanAnyMatchIsNotHeld) {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
     EXPECT_LT(usage.ru_maxrss, 256 * 1024) << "kB at most, of the largest child";
+}
+
+// The crossword's letter sets and classes, its length range and the letters a word must and
+// must not hold; a malformed pattern names its place and changes nothing.
+TEST(Cli, CrossTakesSetsClassesRangesAndLetters) {
+    writeFile("Words.txt", cp("кат\r\nкит\r\nкот\r\nкрот\r\nкто\r\nколесо\r\nокно\r\n"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"cross", "к[оа]т"}, "КАТ\nКОТ\n"},
+        {{"cross", "к[^оа]т"}, "КИТ\n"},
+        {{"cross", "кα*"}, "КАТ\nКИТ\nКОТ\nКОЛЕСО\n"},
+        {{"cross", "кβ*"}, "КРОТ\nКТО\n"},
+        {{"cross", "--min", "4", "--max=4", "*"}, "КРОТ\nОКНО\n"},
+        {{"cross", "--with", "оо", "*"}, "КОЛЕСО\nОКНО\n"},
+        {{"cross", "*", "--without=т", "--with", "к"}, "КОЛЕСО\nОКНО\n"},
+        {{"cross", "к?т"}, "КАТ\nКИТ\nКОТ\n"},
+    };
+    for (const auto &c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, 0) << c.args[1] << r.err;
+        EXPECT_EQ(r.out, c.out) << c.args[1];
+    }
+    struct Bad {
+        std::vector<std::string> args;
+        const char *what;
+    } bad[] = {
+        {{"cross", "к[оа"}, "шаблон «к[оа», знак 2: «[» не закрыта"},
+        {{"cross", "[]"}, "знак 1: в наборе «[]» нет ни одной буквы"},
+        {{"cross", "к]"}, "знак 2: «]» без «[»"},
+        {{"cross", "--with", "ä", "к*"}, "U+00E4"},
+        {{"cross", "--min", "5", "--max", "4", "*"}, "--min 5 больше, чем --max 4"},
+        {{"cross", "--min", "0", "*"}, "от 1 до 255"},
+        {{"cross", "--sort", "size", "*"}, "alpha, length или freq"},
+        {{"cross", "--", "-h", "extra"}, "ровно один шаблон"},
+    };
+    for (const auto &b : bad) {
+        const CliRun r = cli(b.args);
+        expectUsageError(r, b.what);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(Cli, MakeTakesALengthRange) {
+    dictionary();
+    EXPECT_EQ(cli({"make", "--min", "3", "--max", "3", "сабр"}).out, "БАР\nРАБ\n");
+    EXPECT_EQ(cli({"make", "--max=4", "--min=4", "сабра"}).out, "БАРС\n");
+    expectUsageError(cli({"make", "--min", "4", "--max", "3", "сабр"}), "больше");
+    expectUsageError(cli({"make", "--exact", "3", "--max", "4", "сабр"}), "только один");
+    expectUsageError(cli({"make", "--with", "а", "сабр"}), "--with не для команды make");
+}
+
+TEST(Cli, AnagramPrintsEachSetOfWordsOnce) {
+    writeFile("Words.txt", cp("ас\r\nко\r\nкот\r\nКот\r\nкто\r\nсок\r\nток\r\nкс\r\nсак\r\nо\r\n"));
+    EXPECT_EQ(cli({"anagram", "оксток"}).out,
+              "КОТ СОК\nКОТ КС О\nКТО СОК\nКТО КС О\nСОК ТОК\nТОК КС О\n");
+    EXPECT_EQ(cli({"anagram", "--words", "2", "оксток"}).out, "КОТ СОК\nКТО СОК\nСОК ТОК\n");
+    EXPECT_EQ(cli({"anagram", "--min=3", "ток сок"}).out, "КОТ СОК\nКТО СОК\nСОК ТОК\n");
+    EXPECT_EQ(cli({"anagram", "--words=1", "кот"}).out, "КОТ\nКТО\nТОК\n");
+    EXPECT_EQ(cli({"anagram", ""}).out, "");
+    expectUsageError(cli({"anagram", "--words", "0", "кот"}), "от 1 до 16");
+    expectUsageError(cli({"anagram", "--max", "3", "кот"}), "--max не для команды anagram");
+}
+
+// A dictionary with LF alone reads as one line and finds nothing: the run says so, names the
+// file and the fix, and the fix works.
+TEST(Cli, ADictionaryWithLfLineEndsIsNamed) {
+    writeFile("lf.txt", cp("кот\nкит\n"));
+    const CliRun r = cli({"cross", "--dict", "lf.txt", "к?т"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("lf.txt"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("LF"), std::string::npos) << r.err;
+    ASSERT_EQ(std::system("sed -i 's/$/\\r/' lf.txt"), 0);
+    const CliRun fixed = cli({"cross", "--dict", "lf.txt", "к?т"});
+    EXPECT_EQ(fixed.out, "КОТ\nКИТ\n");
+    EXPECT_EQ(fixed.err, "");
+}
+
+// --full, --sort freq and --common read the files installed beside the default list.
+TEST(Cli, TheInstalledListsGiveTheWiderListAndHowCommonWordsAre) {
+    namespace fs = std::filesystem;
+    const auto [program, installed] = installedCopy(cp("кит\r\nкот\r\n"));
+    writeFile((installed.parent_path() / "Words-full.txt").string(), cp("кат\r\nкит\r\nкот\r\n"));
+    const std::string cliCopy = program.string();
+    auto run = [&](const std::vector<std::string> &args) { return runProgram(cliCopy, args); };
+    EXPECT_EQ(run({"cross", "--full", "к?т"}).out, "КАТ\nКИТ\nКОТ\n");
+    const CliRun sorted = run({"cross", "--full", "--sort", "freq", "к?т"});
+    EXPECT_EQ(sorted.status, 1) << "no commonness installed yet";
+    EXPECT_NE(sorted.err.find("Commonness.txt"), std::string::npos) << sorted.err;
+
+    writeFile((installed.parent_path() / "Commonness.txt").string(), cp("кит\t12\r\nкот\t907\r\n"));
+    EXPECT_EQ(run({"cross", "--full", "--sort=freq", "к?т"}).out, "КОТ\nКИТ\nКАТ\n");
+    EXPECT_EQ(run({"cross", "--full", "--common", "к?т"}).out, "КИТ\nКОТ\n");
+    writeFile("Words.txt", cp("ток\r\nКОТ\r\nкто\r\n"));
+    EXPECT_EQ(run({"make", "--sort", "freq", "--dict", "Words.txt", "кот"}).out, "КОТ\nТОК\nКТО\n");
+    EXPECT_EQ(run({"make", "--sort", "length", "--dict", "Words.txt", "кот"}).out,
+              "ТОК\nКОТ\nКТО\n");
+
+    const CliRun add = run({"add", "--full", "кет"});
+    EXPECT_EQ(add.status, 1);
+    EXPECT_NE(add.err.find("только для чтения"), std::string::npos) << add.err;
+    expectUsageError(run({"cross", "--full", "--dict", "Words.txt", "*"}), "--dict и --full");
+}
+
+TEST(Cli, SynonymsComeFromTheSystemThesaurus) {
+    if (!std::filesystem::exists("/usr/share/mythes/th_ru_RU_v2.idx"))
+        GTEST_SKIP() << "mythes-ru is not installed";
+    const CliRun r = cli({"synonyms", "Собака"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("дворняжка"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("собака,"), std::string::npos) << "the word itself is no synonym";
+    const CliRun none = cli({"synonyms", "ыбырг"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("в тезаурусе нет слова «ыбырг»"), std::string::npos) << none.err;
 }
 
 TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {

@@ -91,6 +91,30 @@ TEST(DictionaryScan, SameWordsAsTheProgramOnRandomDictionaries) {
                       }),
                       slotsOf(CrosswordSearch(d.DictWords, d.DictLineCount, p)))
                 << "pattern " << testing::PrintToString(p) << " round " << round;
+        // Sets and classes at fixed places feed the sieve; conditions narrow the rest.
+        WordConditions narrow;
+        narrow.least = 2;
+        narrow.most = 6;
+        narrow.letters = {cp("о"), cp("т")};
+        for (const char *utf8 : {"[кб]*", "?[^о]?", "αβ*", "[^α]*[ё]", "к[ео]*"}) {
+            const ParsedPattern parsed = ParsePattern(utf8);
+            ASSERT_FALSE(parsed.error) << utf8;
+            for (const WordConditions &c : {WordConditions{}, narrow})
+                ASSERT_EQ(scanned([&](const cli::WordSink &sink) {
+                              return cli::CrossWordsFromFile("Words.txt", parsed.units, c, sink);
+                          }),
+                          slotsOf(CrosswordSearch(d.DictWords, d.DictLineCount, parsed.units, c)))
+                    << "pattern " << utf8 << " round " << round;
+        }
+        // The anagram search keeps the words it may use, as its test picks them.
+        AnagramSearch fromFile(cp("кот абв"), 2, 1), fromList(cp("кот абв"), 2, 1);
+        cli::OfferWordsFromFile("Words.txt", fromFile);
+        for (std::size_t i = 1; i < d.DictWords.size(); ++i)
+            fromList.offer(d.DictWords[i]);
+        std::vector<std::string> a, b;
+        fromFile.run([&](const auto &set) { a.push_back(std::string(set.front())); });
+        fromList.run([&](const auto &set) { b.push_back(std::string(set.front())); });
+        ASSERT_EQ(a, b) << "round " << round;
     }
 }
 

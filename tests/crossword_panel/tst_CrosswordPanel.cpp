@@ -153,6 +153,11 @@ private Q_SLOTS:
             << "КОТ" << false << QStringList{"КОТ", "КОТ"};
         QTest::newRow("the blank is a character") << "аб?" << true << QStringList{"АБ "};
         QTest::newRow("nothing fits") << "щ*" << false << QStringList{};
+        QTest::newRow("a set") << "к[оа]т" << true << QStringList{"КОТ", "КОТ"};
+        QTest::newRow("a negated set")
+            << "[^к]??" << false << QStringList{"АБ ", "СОК", "ЕЖИ", "РАК"};
+        QTest::newRow("a consonant, a vowel")
+            << "βα?" << true << QStringList{"КОТ", "КОТ", "СОК", "РАК"};
     }
 
     void searches() {
@@ -243,6 +248,9 @@ private Q_SLOTS:
         // A character code page 1251 lacks is refused; № and the blank are taken.
         typeText(f.crosswordPanel().CrsWrd, QStringLiteral("äк№ "));
         QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("к№ "));
+        // The two class characters are taken too.
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("αβ"));
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("к№ αβ"));
 
         // A word field of the Russian keyboard layer: the keys of к?т on a Latin keyboard.
         f.crosswordPanel().CrsWrd->clear();
@@ -256,6 +264,28 @@ private Q_SLOTS:
         typeText(f.crosswordPanel().CrsWrd, QStringLiteral("g?b*\n"));
         QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("п?и*"));
         QCOMPARE(listedWords(f), QStringList{"ПРИНТЕР"});
+    }
+
+    // A pattern that cannot be read is named with its place, and nothing is searched; the
+    // letters field narrows what fits.
+    void patternErrorsAndLetters() {
+        TForm1 &f = openInCrosswordMode(cpLines(kDictionary));
+        search(f, QStringLiteral("*"));
+        m_fake->clearRecords();
+        search(f, QStringLiteral("к[от"));
+        QVERIFY(m_fake->lastMessageBox());
+        QCOMPARE(m_fake->lastMessageBox()->text,
+                 QStringLiteral("Ошибка в шаблоне, знак 2: «[» не закрыта: нет «]»"));
+        QCOMPARE(m_fake->beeps, 0);
+        QCOMPARE(f.ListWordItems->count(), 9); // the list before stays
+        QCOMPARE(f.crosswordPanel().CrsWrd->cursorPosition(), 1);
+
+        f.crosswordPanel().CrsLetters->setText(QStringLiteral("+о -т"));
+        search(f, QStringLiteral("*"));
+        QCOMPARE(listedWords(f), (QStringList{"КОЛЕСО", "СОК"}));
+        f.crosswordPanel().CrsLetters->setText(QStringLiteral("ее"));
+        search(f, QStringLiteral("*"));
+        QCOMPARE(listedWords(f), QStringList{});
     }
 
     void tooManyWords_data() {

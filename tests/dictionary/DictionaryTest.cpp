@@ -312,3 +312,17 @@ TEST(WordList, SpansOutsideTheBytesOrThe4GiBAreRefused) {
     EXPECT_THROW(WordList::spanOf(UINT32_MAX - 2, 3), std::length_error);
     EXPECT_EQ(WordList::spanOf(UINT32_MAX - 3, 3).offset, UINT32_MAX - 3);
 }
+
+// A list only read (another list than Words.txt in use) takes no word, and its file and
+// send.txt stay as they are.
+TEST(Dictionary, AListOnlyReadTakesNoWord) {
+    writeFile("Words.txt", cp("кот\r\n"));
+    writeFile("send.txt", "");
+    Dictionary d;
+    d.readOnly = true;
+    OpenDictionary(d);
+    EXPECT_THROW(AddWordToDictionary(d, cp("ток")), InOutError);
+    EXPECT_EQ(readFile("Words.txt"), cp("кот\r\n"));
+    EXPECT_EQ(readFile("send.txt"), "");
+    EXPECT_EQ(d.DictWords.highestIndex(), 2);
+}

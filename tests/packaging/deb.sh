@@ -35,6 +35,8 @@ for dep in 'libqt6widgets6 (>=' 'libqt6gui6 (>=' 'libicu[0-9]* (>=' 'libstdc++6 
   esac
 done
 
+expect_eq "Recommends" "$(field Recommends)" "qt6-wayland, xdg-utils, mythes-ru"
+
 contents=$(dpkg-deb -c "$deb")
 for f in usr/games/pelorin usr/games/pelorin-cli usr/games/pelorin-start usr/share/pelorin/Words.txt \
   usr/share/pelorin/Words-full.txt usr/share/pelorin/Commonness.txt \

@@ -131,9 +131,9 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
       _pelorin_cli pelorin-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}" &&
       printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' _ "$completion" "$@"
   }
-  expect_eq "completion of the command" "$(complete_words pelorin-cli '')" "--help --version add cross import make "
-  expect_eq "completion of make's options" "$(complete_words pelorin-cli make --)" "--anagram --dict --exact --help --max --min "
-  expect_eq "completion of cross's options" "$(complete_words pelorin-cli cross --)" "--dict --help "
+  expect_eq "completion of the command" "$(complete_words pelorin-cli '')" "--help --version add anagram cross history import make synonyms "
+  expect_eq "completion of make's options" "$(complete_words pelorin-cli make --)" "--anagram --common --dict --exact --full --help --max --min --sort "
+  expect_eq "completion of cross's options" "$(complete_words pelorin-cli cross --)" "--common --dict --full --help --max --min --sort --with --without "
   expect_eq "completion of --exact" "$(complete_words pelorin-cli make --exact 1)" "10 11 12 13 14 15 "
   # The numbers are shown as given, in numeric order (bash sorts them as text otherwise).
   numbers=$(bash -c '. /usr/share/bash-completion/bash_completion && . "$1" &&
@@ -160,6 +160,11 @@ newuser "$usr/games/pelorin-cli" add ёжик 2>"$scratch/add.err"
 expect_eq "status of add to the installed dictionary" "$?" "1"
 grep -q "только для чтения" "$scratch/add.err" || fail "add to the installed dictionary says: $(cat "$scratch/add.err")"
 cmp -s "$usr/share/pelorin/Words.txt" "$default_words" || fail "add changed the installed dictionary"
+# --full is the wider list installed beside the default, which add leaves alone as well.
+grep -qx "АМФИТРИОН" <<<"$(newuser "$usr/games/pelorin-cli" cross --full 'амф*он')" ||
+  fail "cross --full does not find АМФИТРИОН"
+newuser "$usr/games/pelorin-cli" add --full ёжик 2>/dev/null
+expect_eq "status of add to the installed wider list" "$?" "1"
 
 # The menu entry's command for a new user: the program starts in the data folder with the
 # default dictionary (it makes send.txt there at start-up) and leaves the home otherwise

@@ -34,6 +34,7 @@ void FakeDialogService::clearRecords() {
     colorRequests.clear();
     beeps = 0;
     openedUrls.clear();
+    openCaptions.clear();
 }
 
 DialogService::Answer FakeDialogService::defaultAnswer(Buttons buttons) {
@@ -75,6 +76,16 @@ std::optional<QColor> FakeDialogService::chooseColor(QWidget *, const QColor &in
     auto color = colorAnswers.front();
     colorAnswers.pop_front();
     return color;
+}
+
+std::optional<QString> FakeDialogService::getOpenFileName(QWidget *, const QString &caption,
+                                                          const QString &) {
+    openCaptions << caption;
+    if (openAnswers.empty())
+        return std::nullopt;
+    auto file = openAnswers.front();
+    openAnswers.pop_front();
+    return file;
 }
 
 bool FakeDialogService::openUrl(const QString &url) {

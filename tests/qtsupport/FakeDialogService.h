@@ -17,6 +17,7 @@ namespace pelorin::test {
 //   message box:  Ok for an OK box, No for Yes/No, Cancel for Yes/No/Cancel;
 //   save dialog:  cancelled (nullopt);
 //   colour:       cancelled (nullopt);
+//   open dialog:  cancelled (nullopt);
 //   openUrl:      openUrlResult (true unless a test sets it).
 class FakeDialogService : public DialogService {
 public:
@@ -39,6 +40,7 @@ public:
     std::deque<std::optional<SaveChoice>> saveAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
     bool openUrlResult = true;
+    std::deque<std::optional<QString>> openAnswers; // nothing left: the dialog is cancelled
 
     // Called while a message box "is shown" (before it answers), so a test can look at the
     // windows at that moment.
@@ -50,6 +52,7 @@ public:
     std::vector<QColor> colorRequests;
     int beeps = 0;
     QStringList openedUrls;
+    QStringList openCaptions;
 
     // Script helpers.
     void answer(Answer a) { messageBoxAnswers.push_back(a); }
@@ -77,6 +80,8 @@ public:
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial) override;
     void beep() override { ++beeps; }
     bool openUrl(const QString &url) override;
+    std::optional<QString> getOpenFileName(QWidget *parent, const QString &caption,
+                                           const QString &filter) override;
 };
 
 const char *nameOf(DialogService::Icon icon);

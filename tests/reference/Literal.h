@@ -24,10 +24,29 @@ void ComposeWords(std::string_view source, const WordList &words, ComposeResult 
 bool Matches(std::string text, std::string pattern, const WildMatchSettings &settings = {},
              LetterRules rules = {});
 
+// The same matcher on a pattern with sets: a set takes one character equal to a member
+// (or, negated, to none of them).
+bool Matches(std::string text, std::vector<PatternUnit> pattern,
+             const WildMatchSettings &settings = {}, LetterRules rules = {});
+
+// Keeps the upper-cased words that fit the pattern, have a length within the conditions
+// and hold each letter asked for as often as asked and none of the letters refused.
+WordList CrosswordSearch(const WordList &words, std::int32_t lineCount,
+                         const std::vector<PatternUnit> &pattern, const WordConditions &conditions,
+                         const WildMatchSettings &settings = {}, LetterRules rules = {});
+
 // Upper-cases the pattern and each non-empty word of slots 1..lineCount and keeps the
 // upper-cased words that Matches accepts.
 WordList CrosswordSearch(const WordList &words, std::int32_t lineCount, std::string_view pattern,
                          const WildMatchSettings &settings = {}, LetterRules rules = {});
+
+// Every set of 1 to maxWords words of the list (each word upper-cased, a word the list names
+// twice once), tried one by one: those whose letters, blanks of the source aside, are the
+// source's letters, each word at least minLength long; each set's words sorted by their first
+// slot, the sets sorted.
+std::vector<std::vector<std::string>> AnagramSets(std::string_view source,
+                                                  const std::vector<std::string> &words,
+                                                  std::size_t maxWords, std::size_t minLength);
 
 // The insertion walk of AddWordToDictionary as written: the first slot from 1 on whose entry
 // is not empty and compares greater than the word under CompareStringA; list.size() if none.

@@ -92,6 +92,9 @@ void WordMakingPanel::buildWhatToFind() {
     RadioNotLess = radio("RadioNotLess", QStringLiteral("Слова не менее"), 24, 80, 113);
     RadioNotMore = radio("RadioNotMore", QStringLiteral("Слова не более"), 24, 104, 113);
     RadioAmountTo = radio("RadioAmountTo", QStringLiteral("Слова из"), 24, 128, 113);
+    RadioRange = radio("RadioRange", QStringLiteral("от N до"), 164, 24, 81);
+    RadioRange->setToolTip(
+        QStringLiteral("Слова не менее N букв (справа внизу) и не более стольких"));
     RarioAllWords->setChecked(true);
 
     Bevel2 = named(new TBevel(TBevel::Shape::Frame, TBevel::Style::Raised, WhatToFind), "Bevel2",
@@ -102,6 +105,12 @@ void WordMakingPanel::buildWhatToFind() {
     Counter->setFont(pixelFont(QStringLiteral("Arial"), 13, true, true));
     setEditColors(Counter, kFuchsia, Qt::white);
     Label1 = named(new QLabel(QStringLiteral("букв"), WhatToFind), "Label1", 219, 104, 24, 15);
+    CounterTo = named(new TSpinEdit(WhatToFind), "CounterTo", 180, 42, 54, 26);
+    CounterTo->setRange(3, 15);
+    CounterTo->setValue(15);
+    CounterTo->setFont(Counter->font());
+    CounterTo->setToolTip(QStringLiteral("Не более стольких букв"));
+    setEditColors(CounterTo, kFuchsia, Qt::white);
     setTextColor(Label1, QPalette().color(QPalette::WindowText));
 }
 
@@ -130,6 +139,8 @@ WordFilter WordMakingPanel::selectedFilter() const {
         return WordFilter::NotMore;
     if (RadioAmountTo->isChecked())
         return WordFilter::AmountTo;
+    if (RadioRange->isChecked())
+        return WordFilter::Range;
     return WordFilter::AllWords;
 }
 
@@ -147,7 +158,7 @@ void WordMakingPanel::BeginSearchClick() {
     LblWait->hide();
 
     const WordFilter filter = selectedFilter();
-    FilteredWords listed = FilterFoundWords(m_found, filter, Counter->value());
+    FilteredWords listed = FilterFoundWords(m_found, filter, Counter->value(), CounterTo->value());
     if (filter == WordFilter::AllWords)
         m_results.progress->setMax(m_found.FoundCount);
     for (const std::int32_t slot : listed.listed)

@@ -61,6 +61,9 @@ public:
     TBevel *Bevel2 = nullptr;
     TSpinEdit *Counter = nullptr;
     QLabel *Label1 = nullptr;
+    // A range of lengths: from Counter to CounterTo letters.
+    QRadioButton *RadioRange = nullptr;
+    TSpinEdit *CounterTo = nullptr;
 
 private:
     void buildSourceWord(QWidget *client);
