@@ -1,7 +1,7 @@
 // pelorin-bench: timings of the dictionary load, the word-making search, the crossword
 // search and the insertion walk of an added word on real word lists, each next to its
 // yardstick (reading the bytes, the literal algorithms), whole pelorin-cli runs next to
-// `wc -l` and `cp` of the same file, and a summary that sets them against the program's
+// `wc -l` and `cp` + `sync` of the same file, and a summary that sets them against the program's
 // speed targets.
 //
 //   pelorin-bench [--words FILE] [--forms FILE] [Google Benchmark options]
@@ -359,7 +359,7 @@ struct Names {
     std::vector<std::string> crossTypical, crossHard, crossLiteral;
     std::vector<std::string> other;               // in no summary
     std::vector<std::string> addFast, addLiteral; // per added word
-    // Whole processes: pelorin-cli against its yardstick (`wc -l` for the searches, `cp` of
+    // Whole processes: pelorin-cli against its yardstick (`wc -l` for the searches, `cp` + `sync` of
     // the file for adding a word).
     std::string wc, cp;
     std::vector<std::pair<std::string, std::string>> cliSearches; // (benchmark, label)
@@ -421,7 +421,7 @@ void registerSearches(LoadedList &list, const std::string &tag, Names &n) {
             ->Iterations(3);
 }
 
-// Whole runs of pelorin-cli beside `wc -l` and `cp` on the same file, one after the other in
+// Whole runs of pelorin-cli beside `wc -l` and `cp` + `sync` on the same file, one after the other in
 // the same run.
 void registerProcesses(const ListSource &src, Names &n) {
     const std::string cli = (programFolder() / "pelorin-cli").string();
@@ -446,8 +446,10 @@ void registerProcesses(const ListSource &src, Names &n) {
         process(n.cliSearches.back().first, {command, {}});
     }
     const std::string copy = g_scratch + "/" + src.tag + "-Words.txt";
-    n.cp = "Process/cp/" + src.tag;
-    process(n.cp, {{"cp", src.path, copy}, {}});
+    // The floor of an add that reaches the disk: one copy of the file, flushed.
+    n.cp = "Process/cp + sync/" + src.tag;
+    const std::string other = copy + ".copy";
+    process(n.cp, {{"sh", "-c", "cp \"$0\" \"$1\" && sync \"$1\"", src.path, other}, {}});
     // A word neither list holds (молоковоз is one of the forms, and a word already there is
     // skipped without a write).
     n.cliAdd = "Process/pelorin-cli add молоковозка/" + src.tag;
@@ -573,9 +575,9 @@ void printSummary(const SummaryReporter &rep) {
                                                                : processVerdict(*t <= 3 * *wc));
         }
         if (const auto cpMs = rep.ms(n.cp), add = rep.ms(n.cliAdd); cpMs && add)
-            std::printf("  pelorin-cli %s %8.2f ms, cp    %6.2f ms, %.1fx [<= 10x] %s\n",
+            std::printf("  pelorin-cli %s %8.2f ms, cp + sync %6.2f ms, %.1fx [<= 2x] %s\n",
                         padded("add молоковозка", 22).c_str(), *add, *cpMs, *add / *cpMs,
-                        processVerdict(*add <= 10 * *cpMs));
+                        processVerdict(*add <= 2 * *cpMs));
         for (std::size_t i = 0; i < kLiteralPatterns.size(); ++i) {
             const auto lit = rep.ms(n.crossLiteral[i]);
             const auto it =

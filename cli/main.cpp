@@ -493,19 +493,28 @@ std::string chooseDictionary(const Options &o, bool forWriting) {
 }
 
 // Reads the dictionary as the program reads it at start-up, for a command that adds words
-// to it, and makes sure send.txt exists beside it. False, after the message, when the
-// dictionary cannot be read.
-bool openForAdding(const std::string &file, pelorin::Dictionary &dict) {
+// to it (or, without `list`, only its first bytes, for a writer that reads it again under
+// the lock, AddWordsToDictionaryFile), and makes sure send.txt exists beside it. False,
+// after the message, when the dictionary cannot be read.
+bool openForAdding(const std::string &file, pelorin::Dictionary &dict, bool list = true) {
     dict.wordsFile = file;
     dict.sendFile = dict.wordsFile.parent_path() / "send.txt";
+    std::string head;
     try {
-        pelorin::ReadDictionary(dict);
+        if (list) {
+            pelorin::ReadDictionary(dict);
+            head = std::string(std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
+        } else {
+            pelorin::textfile::ReadableFile words(file);
+            head.resize(1 << 16);
+            head.resize(words.read(head.data(), head.size()));
+        }
     } catch (const pelorin::InOutError &e) {
         fail(file, e);
         return false;
     }
-    warnAboutEncoding(file, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
-    warnAboutLineEnds(file, std::string_view(dict.DictWords.bytes()).substr(0, 1 << 16));
+    warnAboutEncoding(file, head);
+    warnAboutLineEnds(file, head);
     try {
         pelorin::EnsureSendFile(dict);
     } catch (const pelorin::InOutError &e) {
@@ -751,11 +760,11 @@ int runCommand(const Options &o) {
         });
     // The command's words are one change: every new one goes in, or none does.
     pelorin::Dictionary dict;
-    if (!openForAdding(dictFile, dict))
+    if (!openForAdding(dictFile, dict, false))
         return 1;
     pelorin::AddWordsResult added;
     try {
-        added = pelorin::AddWordsToDictionary(dict, words);
+        added = pelorin::AddWordsToDictionaryFile(dict.wordsFile, dict.sendFile, words);
     } catch (const pelorin::InOutError &e) {
         return fail(dictFile, e, kNothingAdded);
     }

@@ -11,6 +11,11 @@ void DictionaryStore::Change::write(std::string_view words, std::string_view sen
     m_lock.replaceTogether({{m_store.m_words, words}, {m_store.m_send, send}});
 }
 
+void DictionaryStore::Change::write(const std::vector<std::string_view> &words,
+                                    std::string_view send) const {
+    m_lock.replaceTogether({{m_store.m_words, {}, words}, {m_store.m_send, send}});
+}
+
 namespace {
 
 ReadableText cutAt(std::string_view bytes, std::size_t end) noexcept {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelorin {
 
@@ -44,6 +45,8 @@ public:
 
         // Replaces both files (textfile::WriteLock::replaceTogether): both or neither.
         void write(std::string_view words, std::string_view send) const;
+        // The same with the new dictionary file in parts, written one after the other.
+        void write(const std::vector<std::string_view> &words, std::string_view send) const;
 
     private:
         const DictionaryStore &m_store;

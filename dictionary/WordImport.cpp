@@ -8,6 +8,13 @@
 #include "platform/TextFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <exception>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -282,6 +289,191 @@ AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::str
     dict.DictWords = std::move(changed);
     dict.DictLineCount = dict.DictWords.highestIndex();
     dict.wordsStamp = textfile::stampOf(dict.wordsFile);
+    return result;
+}
+
+namespace {
+
+struct Place {
+    std::size_t at;
+    bool present = false;
+};
+
+} // namespace
+
+AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
+                                        const std::filesystem::path &sendFile,
+                                        const std::vector<std::string> &words) {
+    for (const std::string &w : words)
+        if (textfile::holdsControlCharacter(w))
+            throw InOutError::notAWord();
+    constexpr std::size_t kFewWords = 8;
+    auto throughTheList = [&] {
+        Dictionary dict;
+        dict.wordsFile = wordsFile;
+        dict.sendFile = sendFile;
+        ReadDictionary(dict);
+        return AddWordsToDictionary(dict, words);
+    };
+    if (words.size() > kFewWords)
+        return throughTheList();
+    // The words' comparisons are made (the collator's tables built, at the first use) while
+    // the lock is taken and the file is read.
+    auto building = std::async(std::launch::async, [&] {
+        std::pair<WordsToAdd, std::vector<locale::CompareToWord>> made{prepare(words), {}};
+        for (const std::size_t i : made.first.unique)
+            made.second.emplace_back(made.first.upper[i]);
+        return made;
+    });
+
+    std::optional<DictionaryStore::Change> change;
+    const DictionaryStore store(wordsFile, sendFile);
+    change.emplace(store);
+    // The file walked block by block, and the new one written from a mapping of it by the
+    // system, so that neither needs a copy of the whole file in memory. A file changed in
+    // between (by a program that takes no lock) is taken through the list.
+    const textfile::FileStamp stamp = change->wordsStamp();
+    std::optional<textfile::MappedFile> mapped;
+    if (stamp.exists())
+        mapped.emplace(wordsFile);
+    const std::string_view bytes = mapped ? mapped->bytes() : std::string_view();
+
+    // For each word, as placeWords finds it for a few words: the byte where the line of the
+    // first entry that compares greater starts (the end of the lines when none does), and
+    // whether an entry compares equal. The blocks of whole lines are walked by several
+    // threads at once, each block for every word; the first block with a greater entry
+    // gives the place. Every line must end with CR LF, as the rewrite would end it.
+    struct Block {
+        std::size_t offset, size;
+        std::vector<std::size_t> greater; // per word of w.unique: in the block, or npos
+        std::vector<char> present;
+        bool asWritten = true;
+    };
+    std::vector<Block> blocks;
+    bool lastEnded = true;   // the text ends with a line end (or is empty)
+    std::size_t textEnd = 0; // where the dictionary's reader stops
+    if (mapped) {
+        textfile::LineBlockReader reader(wordsFile);
+        std::string_view block;
+        while (reader.next(block)) {
+            blocks.push_back({textEnd, block.size(), {}, {}, true});
+            textEnd += block.size();
+            lastEnded = block.ends_with("\r\n");
+        }
+    }
+    const std::pair<WordsToAdd, std::vector<locale::CompareToWord>> made = building.get();
+    const WordsToAdd &w = made.first;
+    const std::vector<locale::CompareToWord> &compares = made.second;
+    if (!blocks.empty()) {
+        const textfile::ReadableFile file(wordsFile);
+        std::atomic<std::size_t> next{0};
+        std::exception_ptr failure;
+        std::mutex failureMutex;
+        auto walk = [&] {
+            std::string buffer;
+            try {
+                for (std::size_t b; (b = next.fetch_add(1)) < blocks.size();) {
+                    Block &blk = blocks[b];
+                    buffer.resize(blk.size);
+                    if (file.readAt(blk.offset, buffer.data(), blk.size) != blk.size)
+                        throw InOutError::fromErrno(EIO, wordsFile); // cut short meanwhile
+                    const std::string_view text(buffer);
+                    blk.greater.assign(compares.size(), std::string_view::npos);
+                    blk.present.assign(compares.size(), 0);
+                    textfile::forEachLine(text, [&](std::string_view line) {
+                        const std::size_t start = static_cast<std::size_t>(line.data() - text.data());
+                        const std::size_t stop = start + line.size();
+                        if (stop + 1 >= text.size() || text[stop] != '\r' || text[stop + 1] != '\n')
+                            blk.asWritten = false;
+                        if (line.empty())
+                            return;
+                        for (std::size_t k = 0; k < compares.size(); ++k) {
+                            if (blk.present[k] && blk.greater[k] != std::string_view::npos)
+                                continue;
+                            const int c = compares[k].compare(line);
+                            if (c == 0)
+                                blk.present[k] = 1;
+                            else if (c > 0 && blk.greater[k] == std::string_view::npos)
+                                blk.greater[k] = start;
+                        }
+                    });
+                }
+            } catch (...) {
+                const std::lock_guard<std::mutex> guard(failureMutex);
+                failure = std::current_exception();
+                next = blocks.size();
+            }
+        };
+        const std::size_t threads =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+        std::vector<std::thread> helpers;
+        for (std::size_t t = 1; t < std::min(threads, blocks.size()); ++t)
+            helpers.emplace_back(walk);
+        walk();
+        for (std::thread &h : helpers)
+            h.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    bool asWritten = lastEnded;
+    std::vector<Place> places(w.upper.size(), Place{textEnd});
+    for (std::size_t k = 0; k < w.unique.size(); ++k) {
+        Place &place = places[w.unique[k]];
+        bool placed = false;
+        for (const Block &blk : blocks) {
+            place.present = place.present || blk.present[k];
+            if (!placed && blk.greater[k] != std::string_view::npos) {
+                place.at = blk.offset + blk.greater[k];
+                placed = true;
+            }
+        }
+    }
+    for (const Block &blk : blocks)
+        asWritten = asWritten && blk.asWritten;
+    if (!asWritten || textEnd > bytes.size() || change->wordsStamp() != stamp) {
+        mapped.reset();
+        change.reset();
+        return throughTheList();
+    }
+    const std::string_view text = bytes.substr(0, textEnd);
+    const std::string_view rest = bytes.substr(textEnd);
+
+    AddWordsResult result;
+    result.added.assign(words.size(), false);
+    result.duplicates = w.repeated;
+    std::vector<std::size_t> going;
+    for (const std::size_t i : w.unique) {
+        if (places[i].present) {
+            ++result.duplicates;
+            continue;
+        }
+        going.push_back(i);
+        result.added[i] = true;
+    }
+    result.addedCount = going.size();
+    if (going.empty())
+        return result;
+    // The words that meet at one place stand in their own order.
+    std::stable_sort(going.begin(), going.end(),
+                     [&](std::size_t a, std::size_t b) { return places[a].at < places[b].at; });
+    // The new file in parts: the old bytes between the places, and the new lines.
+    std::vector<std::string> added;
+    for (const std::size_t i : going)
+        added.push_back(w.upper[i] + "\r\n");
+    std::vector<std::string_view> parts;
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < going.size(); ++k) {
+        parts.push_back(text.substr(from, places[going[k]].at - from));
+        parts.push_back(added[k]);
+        from = places[going[k]].at;
+    }
+    parts.push_back(text.substr(from));
+    parts.push_back(rest);
+    std::string lines;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (result.added[i])
+            lines += w.upper[i] + "\r\n";
+    change->write(parts, withAddedLines(change->readSend(), lines));
     return result;
 }
 

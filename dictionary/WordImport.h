@@ -75,4 +75,13 @@ struct AddWordsResult {
 // files, or, when the lock, a read or a write fails, none does (and the list is as it was).
 AddWordsResult AddWordsToDictionary(Dictionary &dict, const std::vector<std::string> &words);
 
+// The same change for a writer that keeps no list (pelorin-cli's add): under the store's
+// lock the dictionary file is read once and walked line by line, and the new file is its
+// bytes with the new lines put in where AddWordsToDictionary would put them, so that no word
+// list is built. A file that a rewrite would change beyond those lines (a line not ended by
+// CR LF) is added to through AddWordsToDictionary instead. Same result, same files.
+AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
+                                        const std::filesystem::path &sendFile,
+                                        const std::vector<std::string> &words);
+
 } // namespace pelorin

@@ -193,13 +193,21 @@ void EditorDocument::open() {
     const std::string wordsName(kWordsFileName);
     const std::string newWordsName(kNewWordsFileName);
     // Taken before the reads: a change during a read makes a stamp older than the list,
-    // never newer, so the save reads the file again rather than miss the change.
-    const textfile::FileStamp wordsStamp = textfile::stampOf(wordsName);
-    const textfile::FileStamp newWordsStamp = textfile::stampOf(newWordsName);
-    // Both files are read before anything changes, so a failure leaves no half-made lists.
-    ListFileText words = readListFile([&] { return textfile::readBytes(wordsName); }, wordsName);
-    ListFileText newWords =
-        readListFile([&] { return textfile::readBytes(newWordsName); }, newWordsName);
+    // never newer, so the save reads the file again rather than miss the change. A writer
+    // that changed either file between the two reads (the stamps after them differ) could
+    // have given one old file and one new: both are read again.
+    textfile::FileStamp wordsStamp, newWordsStamp;
+    ListFileText words, newWords;
+    for (int attempt = 0;; ++attempt) {
+        wordsStamp = textfile::stampOf(wordsName);
+        newWordsStamp = textfile::stampOf(newWordsName);
+        // Both files are read before anything changes, so a failure leaves no half-made lists.
+        words = readListFile([&] { return textfile::readBytes(wordsName); }, wordsName);
+        newWords = readListFile([&] { return textfile::readBytes(newWordsName); }, newWordsName);
+        if (attempt == 4 || (textfile::stampOf(wordsName) == wordsStamp &&
+                             textfile::stampOf(newWordsName) == newWordsStamp))
+            break;
+    }
     // A file not in the locale order is shown sorted: the grid's rows and the list's
     // entries then always hold the same words, so add and delete address the same word in
     // both.
@@ -330,7 +338,7 @@ void EditorDocument::save() {
     try {
         change.emplace(store);
     } catch (const InOutError &e) {
-        if (e.code() == InOutError::kLockViolation)
+        if (e.code() == InOutError::kLockViolation || e.aboutACutShortChange())
             throw;
         // A folder where the lock file cannot be made cannot take the new file either.
         throw InOutError::cannotCreate(wordsName, e.cause());

@@ -171,6 +171,27 @@ InOutError InOutError::busy() {
         kLockViolation);
 }
 
+InOutError InOutError::changeCompleted(const std::filesystem::path &keptFile) {
+    InOutError e("Прерванное изменение файлов словаря нельзя было отменить: нет старого файла " +
+                     keptFile.filename().string() +
+                     ", сохранённого для отмены (Файл не найден). Изменение доведено до конца: "
+                     "в файлах словаря слова прерванной записи. Эта запись ничего не изменила, "
+                     "повторите её",
+                 kChangeCompleted);
+    e.m_file = keptFile;
+    return e;
+}
+
+InOutError InOutError::othersChange(const std::filesystem::path &record) {
+    InOutError e("В папке словаря прерванное изменение другого пользователя (" +
+                     record.filename().string() +
+                     "), которое вам не отменить (В доступе к файлу отказано). Ничего не "
+                     "изменено: его отменит следующая запись словаря тем пользователем",
+                 kOthersChange);
+    e.m_file = record;
+    return e;
+}
+
 InOutError InOutError::notAWord() {
     return InOutError("В слове есть управляющий символ; такое слово нельзя записать в словарь",
                       kInvalidData);

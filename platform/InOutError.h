@@ -39,6 +39,11 @@ public:
     static constexpr int kDiskFull = 101;
     static constexpr int kFileNameTooLong = 206;
     static constexpr int kFileTooLarge = 223;
+    // The repair of a change of the dictionary's files that was cut short: it was completed
+    // rather than undone (changeCompleted), or it is another user's that this user may not
+    // repair (othersChange). Numbers of the program's own, below the system errors'.
+    static constexpr int kChangeCompleted = 0x1FFFFFF0;
+    static constexpr int kOthersChange = 0x1FFFFFF1;
     // A system error with no Windows counterpart: this base plus its errno, so that no two
     // causes share a number (Windows keeps numbers with bit 29 set for applications).
     static constexpr int kSystemErrorBase = 0x20000000;
@@ -58,6 +63,16 @@ public:
     // Another writer holds the lock of the dictionary's files for longer than a writer waits
     // (kLockViolation); the writer has changed nothing.
     static InOutError busy();
+    // A change cut short whose old file kept for its undo (`keptFile`) is gone: it has been
+    // completed instead, so the files hold that change; this writer changed nothing else.
+    static InOutError changeCompleted(const std::filesystem::path &keptFile);
+    // The record of a change cut short (`record`) that another user left and this user may
+    // neither undo nor complete (kOthersChange): nothing has been changed.
+    static InOutError othersChange(const std::filesystem::path &record);
+    // Whether the error is one of the two above: what the writer's user must be told as it is.
+    bool aboutACutShortChange() const noexcept {
+        return m_code == kChangeCompleted || m_code == kOthersChange;
+    }
     // A word that the dictionary's files cannot hold as one word (a control character in
     // it; kInvalidData); nothing has been changed.
     static InOutError notAWord();

@@ -51,12 +51,34 @@ public:
     // read interrupted by a signal is retried; a file that grows past kMaxFileBytes while it
     // is read fails as a larger one does.
     std::size_t read(char *into, std::size_t room);
+    // Reads `room` bytes from `offset` (fewer only at the end of the file), without moving
+    // the place that read() reads from; several threads may read so at once.
+    std::size_t readAt(std::uint64_t offset, char *into, std::size_t room) const;
 
 private:
     std::filesystem::path m_name;
     int m_fd = -1;
     std::uint64_t m_size = 0;
     std::uint64_t m_total = 0; // bytes read so far
+};
+
+// A file open for reading as every reader opens it, with its bytes mapped into memory, for a
+// writer that copies them into a new file (a part of WriteLock::Replacement) without a copy
+// of its own. The bytes are for the system's writes only: a program that read them itself
+// would end at once if another program cut the file short meanwhile, where a write fails
+// with an error. Fails with InOutError::fromErrno.
+class MappedFile {
+public:
+    explicit MappedFile(const std::filesystem::path &name);
+    ~MappedFile();
+    MappedFile(const MappedFile &) = delete;
+    MappedFile &operator=(const MappedFile &) = delete;
+
+    std::string_view bytes() const noexcept { return {m_data, m_size}; }
+
+private:
+    const char *m_data = nullptr;
+    std::size_t m_size = 0;
 };
 
 // --- Whole files; they fail with InOutError::fromErrno. ---
@@ -144,6 +166,9 @@ public:
     struct Replacement {
         std::filesystem::path name;
         std::string_view bytes;
+        // When not empty, the new bytes in parts (written one after the other) in place of
+        // `bytes`: a file made of pieces of another needs no copy of them in memory.
+        std::vector<std::string_view> parts = {};
     };
     void replaceTogether(std::initializer_list<Replacement> files) const;
 
@@ -160,10 +185,13 @@ private:
 
 // --- For tests: a fault put into the steps of a replacement. ---
 namespace faults {
-enum class Step { Write, Fsync, Rename, SyncFolder, Link, Unlink };
-// Called before each such step of replaceBytes and WriteLock::replaceTogether with the file
-// the step is about (a temporary, a folder, the record); a non-zero result fails the step
-// with that errno. A hook may also end the process there, as a kill would. nullptr: none.
+// Create: mkstemp of a temporary; Mode: its fchmod; Lock: the flock of a lock file; Open:
+// the open of a file for reading (every reader's).
+enum class Step { Write, Fsync, Rename, SyncFolder, Link, Unlink, Create, Mode, Lock, Open };
+// Called before each such step of the readers, replaceBytes, WriteLock and its
+// replaceTogether and undo, with the file the step is about (a temporary, a folder, the
+// record, the lock file, the file read); a non-zero result fails the step with that errno.
+// A hook may also end the process there, as a kill would. nullptr: none.
 using Hook = int (*)(Step step, const std::filesystem::path &file);
 void setHook(Hook hook);
 } // namespace faults

@@ -4,6 +4,11 @@
 #include "platform/InOutError.h"
 #include "platform/TextFile.h"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace pelorin::profile {
@@ -152,21 +157,91 @@ std::string defaultRead(std::string_view defaultValue) {
 
 } // namespace
 
+namespace {
+
+// A file as last read: its bytes and lines, and where each section first starts, for as
+// long as the file's stamp says it is unchanged. The start-up reads several keys of several
+// sections, and the options dialog seven: each reads the file once, however big it is.
+//
+// A file's times have the system clock's coarse steps, so a file changed in place within
+// one step of the read may keep its stamp: a file whose bytes changed less than a second
+// before it was read (its modification time says when) is read again at every key.
+struct ReadProfile {
+    std::filesystem::path file; // absolute
+    textfile::FileStamp stamp;
+    bool settled = false; // unchanged for a second before the read
+    std::string bytes;
+    std::vector<Line> lines;
+    std::vector<std::pair<std::string, std::size_t>> sections; // upper-cased name, line
+};
+
+std::string upperName(std::string_view name) {
+    name = trimmed(name);
+    std::string out(name);
+    for (char &c : out)
+        c = static_cast<char>(charcase::upper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The file read, or nothing when it cannot be read.
+std::shared_ptr<const ReadProfile> readProfile(const std::filesystem::path &file) {
+    static std::mutex mutex;
+    static std::shared_ptr<const ReadProfile> last;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    const textfile::FileStamp stamp = textfile::stampOf(file);
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        if (last && last->settled && stamp.exists() && last->file == absolute &&
+            last->stamp == stamp)
+            return last;
+    }
+    auto read = std::make_shared<ReadProfile>();
+    read->file = absolute;
+    read->stamp = stamp; // taken before the read: a change meanwhile makes the next read anew
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    read->settled = stamp.modified + kSecond < now;
+    try {
+        read->bytes = textfile::readBytes(file);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+    read->lines = splitLines(read->bytes);
+    for (std::size_t i = 0; i < read->lines.size(); ++i) {
+        if (const auto name = sectionName(read->lines[i].text)) {
+            std::string upper = upperName(*name);
+            if (std::none_of(read->sections.begin(), read->sections.end(),
+                             [&](const auto &s) { return s.first == upper; }))
+                read->sections.emplace_back(std::move(upper), i);
+        }
+    }
+    const std::lock_guard<std::mutex> guard(mutex);
+    last = read;
+    return read;
+}
+
+} // namespace
+
 std::string GetPrivateProfileStringA(std::string_view section, std::string_view key,
                                      std::string_view defaultValue,
                                      const std::filesystem::path &file) {
-    std::string bytes;
-    try {
-        bytes = textfile::readBytes(file);
-    } catch (const std::exception &) {
+    const std::shared_ptr<const ReadProfile> read = readProfile(file);
+    if (!read)
         return defaultRead(defaultValue);
+    const std::string wanted = upperName(section);
+    const auto at = std::find_if(read->sections.begin(), read->sections.end(),
+                                 [&](const auto &s) { return s.first == wanted; });
+    if (at == read->sections.end())
+        return defaultRead(defaultValue);
+    const std::vector<Line> &lines = read->lines;
+    for (std::size_t i = at->second + 1; i < lines.size() && !sectionName(lines[i].text); ++i) {
+        if (const auto k = keyLine(lines[i].text); k && sameName(k->name, key))
+            return std::string(unquoted(k->value).substr(0, kMaxValueLength));
     }
-    const std::vector<Line> lines = splitLines(bytes);
-    const Place place = find(lines, section, key);
-    if (!place.key)
-        return defaultRead(defaultValue);
-    const std::string_view value = unquoted(keyLine(lines[*place.key].text)->value);
-    return std::string(value.substr(0, kMaxValueLength));
+    return defaultRead(defaultValue);
 }
 
 bool WritePrivateProfileStringA(std::string_view section, std::string_view key,

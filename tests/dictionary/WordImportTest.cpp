@@ -210,3 +210,51 @@ TEST(AddWordsToDictionary, AgreesWithOneInsertionAfterAnother) {
         }
     }
 }
+
+// The add that keeps no list writes what the add through the list writes, on every kind of
+// file: sorted and not, blank lines, lines not ended by CR LF (a lone CR, a last line without
+// its end, which the rewrite changes), what follows a byte 26, a word already there, and a
+// list of several blocks, walked by several threads, with the place in any of them.
+TEST(AddWordsToDictionaryFile, WritesWhatTheAddThroughTheListWrites) {
+    test::RandomText random(cp("абвгеёжАБВЕЁ") + "aB -'", 77);
+    for (int round = 0; round < 160; ++round) {
+        std::vector<std::string> entries;
+        const bool big = round == 0 || round == 2;
+        for (std::size_t n = big ? 110000 : random.pick(30); n > 0; --n)
+            entries.push_back(random.pick(8) == 0 ? std::string() : random.word(big ? 8 : 4));
+        if (round % 2 == 0)
+            std::stable_sort(entries.begin(), entries.end(), test::localeLess);
+        std::string file;
+        for (const std::string &e : entries)
+            file += e + (round % 7 == 3 && random.pick(4) == 0 ? "\r" : "\r\n");
+        if (round % 5 == 1 && !file.empty())
+            file.resize(file.size() - 2); // the last line without its end
+        if (round % 6 == 2)
+            file += "\x1a" + cp("после конца\r\n");
+        std::vector<std::string> words;
+        for (std::size_t n = 1 + random.pick(3); n > 0; --n)
+            words.push_back(random.pick(4) == 0 && !entries.empty()
+                                ? entries[random.pick(entries.size())]
+                                : random.word(5));
+        if (big) // a word that goes into the last block: an entry near the end less its end
+            for (std::size_t i = entries.size() - 50; i < entries.size(); ++i)
+                if (entries[i].size() >= 4) {
+                    words.push_back(entries[i].substr(0, entries[i].size() - 1));
+                    break;
+                }
+        const std::string context = "round " + std::to_string(round);
+
+        fs::remove("send.txt");
+        Dictionary d = opened(file);
+        const AddWordsResult expected = AddWordsToDictionary(d, words);
+        const std::string expectedWords = readFile("Words.txt"), expectedSend = readFile("send.txt");
+
+        fs::remove("send.txt");
+        opened(file);
+        const AddWordsResult r = AddWordsToDictionaryFile("Words.txt", "send.txt", words);
+        ASSERT_EQ(r.added, expected.added) << context;
+        ASSERT_EQ(r.duplicates, expected.duplicates) << context;
+        ASSERT_EQ(readFile("Words.txt"), expectedWords) << context;
+        ASSERT_EQ(readFile("send.txt"), expectedSend) << context;
+    }
+}

@@ -133,6 +133,44 @@ TEST(EditorDocument, OpenReadsEveryLineAndSortsTheDictionary) {
     EXPECT_EQ(doc.newWords(), (V{"", cp("АБ"), cp("ТОК")}));
 }
 
+// With both "Words.txt" and "words.txt" in the folder, the editor opens and saves the file
+// that the searches, the game and pelorin-cli read, "Words.txt", and leaves the other alone.
+TEST(EditorDocument, OpensAndSavesTheFileTheSearchesRead) {
+    writeFile("words.txt", cp("ЁЖ\r\nКОТ\r\nЯК\r\n"));
+    writeFile("Words.txt", cp("АБА\r\n"));
+    writeFile("send.txt", "");
+    EditorDocument doc;
+    doc.open();
+    EXPECT_EQ(doc.words(), (V{cp("АБА")}));
+    doc.add(cp("ЮГ"));
+    doc.save();
+    EXPECT_EQ(readFile("Words.txt"), cp("АБА\r\nЮГ\r\n"));
+    EXPECT_EQ(readFile("words.txt"), cp("ЁЖ\r\nКОТ\r\nЯК\r\n"));
+    EXPECT_EQ(readFile("send.txt"), cp("ЮГ\r\n"));
+}
+
+// A writer that changes both files between the editor's two reads (here: as send.txt is
+// opened) would leave the editor an old dictionary and a new send.txt: the editor sees the
+// files change and reads both again.
+TEST(EditorDocument, OpenReadsOnePairWhenAWriterChangesItMeanwhile) {
+    writeFile("Words.txt", cp("КОТ\r\n"));
+    writeFile("send.txt", "");
+    static int opensOfSend;
+    opensOfSend = 0;
+    const test::Faults restoresNoHook(-1);
+    textfile::faults::setHook([](test::Step step, const fs::path &file) {
+        if (step == test::Step::Open && file.filename() == "send.txt" && opensOfSend++ == 0) {
+            textfile::replaceBytes("Words.txt", cp("КОТ\r\nЮГ\r\n"));
+            textfile::replaceBytes("send.txt", cp("ЮГ\r\n"));
+        }
+        return 0;
+    });
+    EditorDocument doc;
+    doc.open();
+    EXPECT_EQ(doc.words(), (V{cp("КОТ"), cp("ЮГ")}));
+    EXPECT_EQ(doc.newWords(), (V{cp("ЮГ")}));
+}
+
 // What the readers stop before stays, after the lines, so that the next read of either
 // reader sees what it saw: no save drops the words after a byte 26 or a byte 0.
 TEST(EditorDocument, ASaveKeepsWhatFollowsTheEndOfTheText) {
@@ -488,17 +526,21 @@ TEST(EditorDocument, AWordTheGameAddedJoinsTheListsUnsavedChangesApart) {
     EXPECT_EQ(doc.takeAddedWord(cp("ОТ")), std::nullopt);
 }
 
-// A save that fails at any step of its write (each write, flush, link, rename) leaves both
-// files as they were and the changes unsaved; the next save writes them.
+// A save that fails at any step up to the moment its change is made (each mkstemp, write,
+// flush, link, rename, the lock, the reads under it) reports it, leaves both files as they
+// were and the changes unsaved; the next save writes them. Only the tidying after that may
+// fail unseen.
 TEST(EditorDocument, ASaveThatFailsAtAnyStepChangesNeitherFile) {
     const std::string words = crlf(cps({"АБА", "КОТ"})), sent = crlf(cps({"КОТ"}));
-    const int steps = test::stepsOf([&] {
+    std::vector<test::TracedStep> trace;
+    {
         OPEN(doc, cps({"АБА", "КОТ"}), cps({"КОТ"}));
         doc.add(cp("ЮГ"));
-        doc.save();
-    });
-    int failures = 0;
-    for (int at = 0; at < steps; ++at) {
+        trace = test::traceOf([&] { doc.save(); });
+    }
+    const int commit = test::commitStep(trace);
+    ASSERT_GE(commit, 10);
+    for (int at = 0; at < static_cast<int>(trace.size()); ++at) {
         OPEN(doc, cps({"АБА", "КОТ"}), cps({"КОТ"}));
         doc.add(cp("ЮГ"));
         bool failed = false;
@@ -511,9 +553,12 @@ TEST(EditorDocument, ASaveThatFailsAtAnyStepChangesNeitherFile) {
                 EXPECT_TRUE(std::string(e.what()).starts_with("Не могу создать файл ")) << at;
             }
         }
-        if (!failed)
-            continue; // the last steps, after the change is made
-        ++failures;
+        if (at > commit) {
+            EXPECT_FALSE(failed) << at;
+            continue;
+        }
+        EXPECT_TRUE(failed) << "a failure at step " << at << " of "
+                            << trace[at].second.string() << " was swallowed";
         EXPECT_EQ(readFile("Words.txt"), words) << "step " << at;
         EXPECT_EQ(readFile("send.txt"), sent) << "step " << at;
         EXPECT_TRUE(doc.hasUnsavedChanges()) << at;
@@ -521,7 +566,6 @@ TEST(EditorDocument, ASaveThatFailsAtAnyStepChangesNeitherFile) {
         EXPECT_EQ(readFile("Words.txt"), crlf(cps({"АБА", "КОТ", "ЮГ"}))) << at;
         EXPECT_EQ(readFile("send.txt"), crlf(cps({"КОТ", "ЮГ"}))) << at;
     }
-    EXPECT_GE(failures, 10);
 }
 
 TEST(EditorDocument, ASaveThatCannotGetTheLockChangesNothing) {

@@ -5,6 +5,7 @@
 #include "tests/crossword/RandomText.h"
 #include "tests/reference/Literal.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/Faults.h"
 #include "tests/support/Files.h"
 
 #include <chrono>
@@ -24,6 +25,7 @@
 
 using namespace pelorin;
 using pelorin::test::readFile;
+using pelorin::test::Step;
 using pelorin::test::writeFile;
 namespace fs = std::filesystem;
 
@@ -183,20 +185,67 @@ TEST(TextFiles, EachCauseHasItsOwnTextOrNumber) {
     ::close(s);
 }
 
+// What a folder that refuses new files, a read-only disk, a full disk or a failing flush
+// give a normal user, put into the step that reports it (root, whom modes do not stop,
+// meets them so as well): the replacement fails with the cause, the old file stays, and no
+// temporary is left.
 TEST(TextFiles, AFailedReplaceLeavesTheOldFile) {
-    writeFile("keep.txt", "old\r\n");
-    ::chmod(".", 0555); // the folder refuses new files, for non-root users
-    bool threw = false;
-    try {
-        textfile::replaceBytes("keep.txt", "new\r\n");
-    } catch (const InOutError &) {
-        threw = true;
+    struct Case {
+        Step step;
+        int error;
+        const char *text;
+    } cases[] = {
+        {Step::Create, EACCES, "В доступе к файлу отказано"},
+        {Step::Create, EROFS, "Ошибка ввода/вывода 19"},
+        {Step::Write, ENOSPC, "Диск заполнен"},
+        {Step::Fsync, EIO, "Ошибка ввода/вывода 1117"},
+        {Step::Mode, EIO, "Ошибка ввода/вывода 1117"},
+        {Step::Rename, EACCES, "В доступе к файлу отказано"},
+    };
+    for (const Case &c : cases) {
+        writeFile("keep.txt", "old\r\n");
+        static Case now;
+        now = c;
+        {
+            const test::Faults restoresNoHook(-1);
+            textfile::faults::setHook(
+                [](Step step, const fs::path &) { return step == now.step ? now.error : 0; });
+            try {
+                textfile::replaceBytes("keep.txt", "new\r\n");
+                ADD_FAILURE() << "replaced in spite of " << c.text;
+            } catch (const InOutError &e) {
+                EXPECT_STREQ(e.what(), c.text);
+                EXPECT_EQ(e.file(), "keep.txt");
+            }
+        }
+        EXPECT_EQ(readFile("keep.txt"), "old\r\n") << c.text;
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+            << "a temporary left after " << c.text;
     }
-    ::chmod(".", 0755);
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(threw);
-    }
-    EXPECT_EQ(readFile("keep.txt"), threw ? "old\r\n" : "new\r\n");
+}
+
+// A new file gets the mode 0666 less the process's mask, which the writer reads without
+// changing it.
+TEST(TextFiles, ANewFileGetsTheModeTheMaskLeaves) {
+    const mode_t before = ::umask(027);
+    textfile::replaceBytes("new.txt", "x\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat("new.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(::umask(before), 027u);
+}
+
+// Every spelling of a name finds the same file, also when the folder holds two names that
+// differ only in case: the first of them in byte order ("Words.txt" before "words.txt").
+TEST(TextFiles, EverySpellingOfANameFindsOneFile) {
+    writeFile("words.txt", "small\r\n");
+    writeFile("Words.txt", "capital\r\n");
+    for (const char *name : {"words.txt", "Words.txt", "WORDS.TXT"})
+        EXPECT_EQ(textfile::readBytes(name), "capital\r\n") << name;
+    textfile::replaceBytes("words.txt", "written\r\n");
+    EXPECT_EQ(readFile("Words.txt"), "written\r\n");
+    EXPECT_EQ(readFile("words.txt"), "small\r\n");
+    EXPECT_EQ(textfile::realFile("wORDS.txt"), "Words.txt");
 }
 
 TEST(DictionaryLines, CountingAFileAgreesWithCountingItsText) {
@@ -524,4 +573,37 @@ TEST(TextFiles, AnotherUsersLinkInASharedFolderIsNotFollowed) {
     EXPECT_EQ(textfile::readBytes("shared/mine.txt"), "private\r\n");
     ::chmod("shared", 0755);
     EXPECT_EQ(textfile::readBytes("shared/Words.txt"), "private\r\n");
+}
+
+// The rule holds for a link anywhere in the path: another user's link to one of this
+// user's folders, standing in a shared folder, leads no read or write into that folder,
+// whether the system's own rule is on or not; the same link of one's own does.
+TEST(TextFiles, AnotherUsersLinkToAFolderIsNotFollowedEither) {
+    ASSERT_EQ(::geteuid(), 0u) << "giving a link to another user needs root";
+    fs::create_directory("pd");
+    writeFile("pd/Words.txt", "private\r\n");
+    writeFile("pd/send.txt", "");
+    ASSERT_TRUE(test::foreignLinkInSharedFolder("pd", "shared", "dirlink"));
+    fs::create_symlink(fs::absolute("pd"), "shared/mylink");
+    fs::create_symlink("dirlink/Words.txt", "shared/hop");
+    for (const char *name : {"shared/dirlink/Words.txt", "shared/dirlink/../pd/Words.txt",
+                             "shared/hop"}) {
+        for (const auto &op : std::vector<std::function<void()>>{
+                 [&] { textfile::realFile(name); },
+                 [&] { textfile::readBytes(name); },
+                 [&] { textfile::replaceBytes(name, "x\r\n"); },
+                 [&] { const textfile::WriteLock lock(name); }}) {
+            try {
+                op();
+                ADD_FAILURE() << "followed another user's link in " << name;
+            } catch (const InOutError &e) {
+                EXPECT_EQ(e.causeInWords(), "В доступе к файлу отказано") << name;
+            }
+        }
+    }
+    EXPECT_EQ(readFile("pd/Words.txt"), "private\r\n");
+    EXPECT_FALSE(fs::exists("pd/.pelorin.lock"));
+    EXPECT_EQ(textfile::readBytes("shared/mylink/Words.txt"), "private\r\n");
+    EXPECT_EQ(fs::absolute(textfile::realFile("shared/mylink/Words.txt")),
+              fs::absolute("pd/Words.txt"));
 }

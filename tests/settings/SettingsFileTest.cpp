@@ -4,16 +4,24 @@
 #include "settings/LetterSettings.h"
 #include "settings/ProfileFile.h"
 #include "tests/settings/DefaultSettingsFile.h"
+#include "settings/ListSettings.h"
+#include "tests/support/Faults.h"
 #include "tests/support/Files.h"
 
 #include <climits>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pelorin;
 using pelorin::test::cp;
+using pelorin::test::Step;
 using pelorin::test::readFile;
 using pelorin::test::writeFile;
 namespace fs = std::filesystem;
@@ -221,13 +229,85 @@ TEST(ProfileWriting, AnUnwritableTargetFailsAndLosesNothing) {
     EXPECT_FALSE(profile::WritePrivateProfileStringA("Options", "RVFont", "1", "Pelorin.ini"));
     EXPECT_TRUE(fs::is_directory("Pelorin.ini"));
 
-    writeFile("ro.ini", "[Options]\r\nRVFont=1\r\n");
-    ::chmod("ro.ini", 0444);
-    if (::geteuid() != 0) {
-        EXPECT_FALSE(profile::WritePrivateProfileStringA("Options", "RVFont", "2", "ro.ini"));
+    // What a normal user's file modes and disks give, put into the step that reports it: a
+    // file that cannot be read is left alone (its keys could not be kept), a folder or a
+    // disk that refuses the new file, a full disk, a flush that fails.
+    struct Case {
+        Step step;
+        int error;
+    } cases[] = {{Step::Open, EACCES}, {Step::Create, EACCES}, {Step::Create, EROFS},
+                 {Step::Write, ENOSPC}, {Step::Fsync, EIO},    {Step::Rename, EACCES}};
+    for (const Case &c : cases) {
+        writeFile("ro.ini", "[Options]\r\nRVFont=1\r\n");
+        static Case now;
+        now = c;
+        {
+            const test::Faults restoresNoHook(-1);
+            textfile::faults::setHook([](Step step, const fs::path &) {
+                return step == now.step ? now.error : 0;
+            });
+            EXPECT_FALSE(profile::WritePrivateProfileStringA("Options", "RVFont", "2", "ro.ini"))
+                << static_cast<int>(c.step) << " " << c.error;
+            if (c.step == Step::Open) {
+                EXPECT_EQ(get("Options", "RVFont", "ro.ini"), "<default>");
+            }
+        }
         EXPECT_EQ(readFile("ro.ini"), "[Options]\r\nRVFont=1\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2)
+            << "a temporary left behind";
     }
-    ::chmod("ro.ini", 0644);
+}
+
+// A writer killed while it writes the file leaves its temporary: the next write removes it
+// once nobody holds it and it is older than any write takes. One that a live writer holds
+// (an flock on it), and a young one, stay.
+TEST(ProfileWriting, TemporariesOfKilledWritersGoAtTheNextWrite) {
+    writeFile("Pelorin.ini", "[Options]\r\nRVFont=1\r\n");
+    const timespec old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+    for (const char *name : {".Pelorin.ini.Ab12Cd", ".Pelorin.ini.held00", ".Pelorin.ini.young0",
+                             ".Pelorin.ini.Ab12C", ".other.ini.Ab12Cd"}) {
+        writeFile(name, "[Options]\r\nRVFont=");
+        if (std::string_view(name) != ".Pelorin.ini.young0")
+            ::utimensat(AT_FDCWD, name, old, 0);
+    }
+    const int held = ::open(".Pelorin.ini.held00", O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const int pid = ::fork(); // the live writer is another process, as it is in use
+    if (pid == 0) {
+        ::sleep(30);
+        ::_exit(0);
+    }
+    ::close(held); // the child's copy of the descriptor holds the lock
+    ASSERT_TRUE(profile::WritePrivateProfileStringA("Options", "RVFont", "2", "Pelorin.ini"));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_FALSE(fs::exists(".Pelorin.ini.Ab12Cd"));
+    for (const char *name :
+         {".Pelorin.ini.held00", ".Pelorin.ini.young0", ".Pelorin.ini.Ab12C", ".other.ini.Ab12Cd"})
+        EXPECT_TRUE(fs::exists(name)) << name;
+}
+
+// The start-up reads every key it needs (the appearance, the letter rules, the list order)
+// from one read of the file, however big it is; a file changed since is read again.
+TEST(ProfileReading, TheStartUpReadsTheFileOnce) {
+    writeFile("Pelorin.ini", "[Options]\r\nRVColor=255\r\n[Pelorin]\r\nYoAsE=1\r\nOrder=Length\r\n");
+    const timespec old[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ::utimensat(AT_FDCWD, "Pelorin.ini", old, 0);
+    static int opens;
+    opens = 0;
+    {
+        const test::Faults restoresNoHook(-1);
+        textfile::faults::setHook([](Step step, const fs::path &) {
+            opens += step == Step::Open;
+            return 0;
+        });
+        EXPECT_EQ(ReadAppearanceSettings("Pelorin.ini").RVColor, 255);
+        EXPECT_TRUE(ReadLetterRules("Pelorin.ini").yoAsE);
+        EXPECT_EQ(ReadListOrder("Pelorin.ini"), ListOrder::Length);
+        EXPECT_EQ(opens, 1);
+        ASSERT_TRUE(profile::WritePrivateProfileStringA("Options", "RVColor", "0", "Pelorin.ini"));
+        EXPECT_EQ(ReadAppearanceSettings("Pelorin.ini").RVColor, 0);
+    }
 }
 
 // In a shared sticky folder (as /tmp) a Pelorin.ini that is another user's link to one of

@@ -3,6 +3,7 @@
 // Small helpers for tests that read and write files in the current (temporary) directory.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ inline bool foreignLinkInSharedFolder(const std::filesystem::path &target,
     std::filesystem::create_symlink(std::filesystem::absolute(target), link);
     return ::lchown(link.c_str(), 65534, 65534) == 0;
 }
+
+// Another user for tests that root runs: a process of `kOtherUser` in group `kSharedGroup`.
+inline constexpr uid_t kOtherUser = 65534;
+inline constexpr gid_t kSharedGroup = 65534;
+
+// Runs `body` in a child process as user `uid` with only the group `gid` (root only), and
+// returns the child's exit status: body's result, 97 when the user could not be taken on,
+// 98 for an exception (its text on standard error).
+int asUser(uid_t uid, gid_t gid, const std::function<int()> &body);
 
 // UTF-8 source text to code page 1251 bytes (tests are written in UTF-8).
 std::string cp(std::string_view utf8);
