@@ -174,9 +174,8 @@ TEST_F(GameHistoryTest, ALockedOrDamagedFileIsNamedAndLeftAsItWas) {
 TEST_F(GameHistoryTest, AMomentarilyBusyFileIsWaitedFor) {
     static int refusals;
     refusals = 3;
-    faults::setHook([](Step step) {
-        return step == Step::Begin && refusals-- > 0 ? SQLITE_BUSY : 0;
-    });
+    faults::setHook(
+        [](Step step) { return step == Step::Begin && refusals-- > 0 ? SQLITE_BUSY : 0; });
     AppendGame("Pelorin.db", sampleGame("2027-01-01T10:00:00Z", "КОТ", GameEnd::Won));
     faults::setHook(nullptr);
     EXPECT_LT(refusals, 0);
