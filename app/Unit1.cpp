@@ -241,6 +241,9 @@ void TForm1::setSlovarFrm(TSlovarFrm *window) {
         return;
     connect(window, &TSlovarFrm::shown, loading, &QWidget::hide);
     pelorin::keepAboveOwner(window, this);
+    // The editor's own saves wait for the lock too: the sign's text then stands in its
+    // status bar, in the current word's panel.
+    m_lockWaitSign->addPanel(window->Status, 3);
     // The two windows that write the dictionary's files keep in step: a word the game adds
     // shows in the open editor, and what the editor saves is read as a game start reads it.
     connect(this, &TForm1::wordAddedToDictionary, window, [window](const std::string &word) {

@@ -2,16 +2,20 @@
 
 #include "widgets/Controls.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 namespace pelorin {
 
-LockWaitSign::LockWaitSign(TStatusBar *status, int panel) : m_status(status), m_panel(panel) {
+LockWaitSign::LockWaitSign(TStatusBar *status, int panel) : m_places{{status, panel}} {
     textfile::setLockWaitObserver(this);
 }
 
 LockWaitSign::~LockWaitSign() {
     textfile::setLockWaitObserver(nullptr);
+}
+
+void LockWaitSign::addPanel(TStatusBar *status, int panel) {
+    m_places.push_back({status, panel});
 }
 
 QString LockWaitSign::text() {
@@ -22,9 +26,15 @@ void LockWaitSign::lockWaitStarted(const std::filesystem::path &) noexcept {
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_shown = true;
-        m_before = m_status->panelText(m_panel);
-        m_status->setPanelText(m_panel, text());
-        m_status->repaint();
+        m_shownAt = m_places.front();
+        for (const Place &p : m_places)
+            if (p.status && p.status->window() == QApplication::activeWindow())
+                m_shownAt = p;
+        if (!m_shownAt.status)
+            return;
+        m_before = m_shownAt.status->panelText(m_shownAt.panel);
+        m_shownAt.status->setPanelText(m_shownAt.panel, text());
+        m_shownAt.status->repaint();
     } catch (...) {
         // Only a sign: the wait goes on without it.
     }
@@ -37,8 +47,8 @@ void LockWaitSign::lockWaitEnded() noexcept {
     QGuiApplication::restoreOverrideCursor();
     try {
         // Unless something has written the panel meanwhile.
-        if (m_status->panelText(m_panel) == text())
-            m_status->setPanelText(m_panel, m_before);
+        if (m_shownAt.status && m_shownAt.status->panelText(m_shownAt.panel) == text())
+            m_shownAt.status->setPanelText(m_shownAt.panel, m_before);
     } catch (...) {
     }
 }

@@ -1,8 +1,8 @@
 // The game and the open dictionary editor, the two windows that write the dictionary's
 // files: in either order no word is lost, and each window shows what the other wrote.
 #include "app/Unit1.h"
-#include "editor/qt/EditorControls.h"
 #include "editor/EditorDocument.h"
+#include "editor/qt/EditorControls.h"
 #include "editor/qt/dic.h"
 #include "platform/Cp1251.h"
 #include "platform/TextFile.h"
@@ -14,6 +14,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +23,8 @@
 #include <QTableView>
 #include <QTest>
 #include <chrono>
+#include <memory>
+#include <thread>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -255,6 +259,39 @@ private Q_SLOTS:
                                            QStringLiteral("т\t\r\n") + QChar(0x7F));
         form().gamePanel().GameTxt->paste();
         QCOMPARE(form().gamePanel().GameTxt->text(), QStringLiteral("от"));
+    }
+    // The editor's save that waits for another program's lock shows it in the editor, the
+    // window the player is looking at: the wait cursor and the text in its status bar, whose
+    // panel comes back after the wait; the main window's status bar is left as it is.
+    void theEditorsSaveShowsItsWaitForTheLock() {
+        openEditor();
+        addInEditor(QStringLiteral("юг"));
+        TSlovarFrm &e = editor();
+        const QString current = e.Status->panelText(3);
+        const QString layer = form().Status->panelText(2);
+        auto waitSign = [&e, this] {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            return (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral("wait ")
+                                                                : QStringLiteral("arrow ")) +
+                   e.Status->panelText(3) + QLatin1Char('|') + form().Status->panelText(2);
+        };
+        PaintProbe painted(e.Status, waitSign);
+
+        auto other = std::make_unique<textfile::WriteLock>("Words.txt");
+        std::thread otherWriter([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.reset();
+        });
+        e.SaveButton->click();
+        otherWriter.join();
+
+        QVERIFY2(painted.seen.contains(QStringLiteral("wait Словарь занят…|") + layer),
+                 qPrintable(painted.seen.join(QLatin1Char(' '))));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(e.Status->panelText(3), current);
+        QCOMPARE(form().Status->panelText(2), layer);
+        QVERIFY(!e.SaveButton->isEnabled());
+        QCOMPARE(readFile("send.txt"), cpLines({"ЮГ"}));
     }
 };
 
