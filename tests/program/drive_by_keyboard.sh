@@ -55,6 +55,9 @@ shows() { [ "$(reader find "$1" "$2")" = "$3" ]; }
 selection_is() { [ "$(reader text "$1" | tail -n 1)" = "$2" ]; }
 heard_name() { grep -qxF -- "$1" "$tmp/heard"; }
 lines_are() { [ -f "$2" ] && [ "$(utf8 "$2" | tr '\n' ' ')" = "$1" ]; }
+# The text of the field named $1 holds the line $2: a turn is over once both words are listed,
+# and keys pressed before then could reach a window that is still thinking.
+holds_line() { reader text "$1" | grep -qxF -- "$2"; }
 
 # Saves through the save dialog as `name` in the program's folder.
 save_as() {
@@ -119,12 +122,16 @@ until_true "the player's pane shown" shows panel 'Игра' showing
 step "game: ПОЛК; after Tab, Alt+И (B) finds the entry again with its word selected"
 typed 'gjkr'
 keys Return
+until_true "ПОЛК listed" holds_line 'Слова игрока' 'ПОЛК'
+until_true "the computer's answer КОЛ" holds_line 'Слова компьютера' 'КОЛ'
 tab_through 'text|Слова компьютера'
 keys alt+b
 hears 'text|Слово игрока'
 until_true "the entry's word selected" selection_is 'Слово игрока' '0-4'
 typed 'kfr' # ЛАК, over the selected word
 keys Return
+until_true "ЛАК listed" holds_line 'Слова игрока' 'ЛАК'
+until_true "the computer's answer ПОЛ" holds_line 'Слова компьютера' 'ПОЛ'
 
 step "game: both lists saved by keyboard (Ctrl+S, Ctrl+Shift+S)"
 keys ctrl+s
