@@ -172,6 +172,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.gamePanel().GameTxt));
         play("кто"); // the computer answers ОК
         QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("2:1"));
+        QCOMPARE(hintLabel()->text(), QString()); // КТО is named: its hint is gone
         QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_H, Qt::ControlModifier); // now about ТО
         QCOMPARE(hintLabel()->text(), QStringLiteral("Т· (2 буквы)"));
         m_fake->answer(Answer::Yes);
