@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+class QAction;
 class QToolButton;
 
 namespace pelorin {
@@ -14,5 +15,14 @@ struct ResultPane;
 // keyboard layer in status panel 2 ("РУС" while it is on, "LAT" while it is off), changed at
 // once on each switch. The panels name their own controls.
 void addDesktopAids(std::initializer_list<QToolButton *> toolButtons, const ResultPane &results);
+
+class ListMenus;
+
+// The save commands by keyboard: `saveList` («Сохранить список…») and `savePlayerWords`
+// («Сохранить слова игрока…») are enabled as their tool-bar buttons `listButton` and
+// `playerWordsButton` are, and end the lists' own menus: `saveList` those of the found and
+// the computer's words, `savePlayerWords` that of the player's words.
+void addSaveCommands(QAction *saveList, QToolButton *listButton, QAction *savePlayerWords,
+                     QToolButton *playerWordsButton, const ListMenus &menus);
 
 } // namespace pelorin

@@ -22,6 +22,7 @@
 #include "settings/GameSettings.h"
 #include "settings/qt/MainWindowSettings.h"
 #include "settings/qt/Unit5.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
@@ -45,6 +46,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -72,6 +74,7 @@ protected:
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+    pelorin::installAccessibility();
     pelorin::installFontSubstitutions();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Pelorin 4 - beta"));
@@ -88,10 +91,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     SVD.moreFilters = QStringLiteral("Текстовый файл UTF-8|*.txt");
 
     buildMenu();
-    auto *client = new ClientArea(this);
+    auto *client = new ClientArea;
     client->setObjectName(QStringLiteral("ClientArea"));
     m_client = client;
-    setCentralWidget(client);
     buildToolBar(client);
     buildResultsPane(client);
     buildPanels(client);
@@ -99,6 +101,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     m_results = {ListWord, ListWordItems, WordContainer, ProgressBar, Status};
     client->band = CoolBar1;
     client->status = Status;
+    m_scroller = pelorin::scrollWhenTooLarge(this, client);
     WordListMenus = new pelorin::ListMenus(
         {ListWord, ListWordItems, WordContainer, m_gamePanel->GameWords},
         [this] { return typingField(); }, this);
@@ -108,10 +111,12 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
     pelorin::addDesktopAids({ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton10,
                              ToolButton7, ToolButton9},
                             m_results);
+    pelorin::addSaveCommands(MnuSaveList, ToolButton5, MnuSavePlayerWords, ToolButton10,
+                             *WordListMenus);
     m_lockWaitSign = std::make_unique<pelorin::LockWaitSign>(Status, 2);
 
-    setFixedSize(457, menuHeight() + 393);
     move(196, 108);
+    fitLayout(457);
 
     connectHandlers();
     qApp->installEventFilter(this);
@@ -136,10 +141,21 @@ int TForm1::menuHeight() const {
 // The client area below the menu is always 393 pixels high; the menu's height is known for
 // certain only once the window is polished, just before it is first shown.
 void TForm1::showEvent(QShowEvent *event) {
-    const int h = menuHeight() + 393;
-    if (height() != h)
-        setFixedHeight(h);
+    fitLayout(m_client->width());
     QMainWindow::showEvent(event);
+}
+
+// The window takes the layout's size, `clientWidth` by 393 below the menu. A screen too
+// small for it (a large scale factor) gets a window as large as it has room for, at its top
+// left, and the layout scrolls inside it.
+void TForm1::fitLayout(int clientWidth) {
+    m_client->setFixedSize(clientWidth, 393);
+    const QSize design(clientWidth, menuHeight() + 393);
+    const QSize fitted = pelorin::fittedWindowSize(
+        this, design, style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+    setFixedSize(fitted);
+    if (fitted != design)
+        pelorin::moveOntoScreen(this);
 }
 
 void TForm1::connectHandlers() {
@@ -157,6 +173,9 @@ void TForm1::connectHandlers() {
     pelorin::connectGuarded(MnuOptions, &QAction::triggered, this, &TForm1::MnuOptionsClick);
     pelorin::connectGuarded(MnuYoAsE, &QAction::triggered, this, &TForm1::MnuYoAsEClick);
     pelorin::connectGuarded(N5, &QAction::triggered, this, &TForm1::N5Click);
+    pelorin::connectGuarded(MnuSaveList, &QAction::triggered, this, &TForm1::ToolButton5Click);
+    pelorin::connectGuarded(MnuSavePlayerWords, &QAction::triggered, this,
+                            &TForm1::ToolButton10Click);
 
     pelorin::connectGuarded(ToolButton1, &QToolButton::clicked, this, &TForm1::MnuCrsClick);
     pelorin::connectGuarded(ToolButton2, &QToolButton::clicked, this, &TForm1::MnuGameClick);
@@ -389,11 +408,12 @@ int TForm1::frameAllowance() const {
 }
 
 int TForm1::outerWidth() const {
-    return width() + frameAllowance();
+    // The layout's width: the window's own, unless the screen is too small for it.
+    return m_client->width() + frameAllowance();
 }
 
 void TForm1::setOuterWidth(int outer) {
-    setFixedWidth(outer - frameAllowance());
+    fitLayout(outer - frameAllowance());
 }
 
 void TForm1::SwitchGameLayout(const QString &direction) {

@@ -74,7 +74,8 @@ public:
     // start-up honours it when it would start the message loop.
     bool terminateRequested() const { return m_terminateRequested; }
 
-    // The outer width, frame included. Without a frame drawn by the system (no window
+    // The outer width, frame included, of the window as its layout has it (on a screen too
+    // small for the window, the window itself is narrower and its layout scrolls). Without a frame drawn by the system (no window
     // manager) a single fixed border of 3 pixels on each side is assumed.
     int outerWidth() const;
     // What the frame adds to the width, both sides together.
@@ -158,6 +159,10 @@ public:
     QMenu *N1 = nullptr;
     QMenu *N2 = nullptr;
     QMenu *N3 = nullptr;
+    // «Сохранить список…» and «Сохранить слова игрока…»: the two tool-bar save commands
+    // by keyboard (Ctrl+S, Ctrl+Shift+S), also in the lists' own menus (app/DesktopAids.h).
+    QAction *MnuSaveList = nullptr;
+    QAction *MnuSavePlayerWords = nullptr;
     QAction *Exit1 = nullptr;
     QAction *MnuCrs = nullptr;
     QAction *MnuMake = nullptr;
@@ -223,6 +228,7 @@ private:
     void ReadLetterSettings();
 
     int menuHeight() const;
+    void fitLayout(int clientWidth);
     void setOuterWidth(int outer);
     void mirrorModeButtons();
     void enterListMode(const QAction *mode);
@@ -234,6 +240,8 @@ private:
     bool isMenuShortcut(const QKeyEvent &key) const;
 
     QWidget *m_client = nullptr;
+    // Around the client area: scrolls it where the screen is too small for the window.
+    QWidget *m_scroller = nullptr;
     std::vector<QAction *> m_shortcutActions;
     TSlovarFrm *m_slovarFrm = nullptr;
     TFrmOptions *m_frmOptions = nullptr;

@@ -78,6 +78,12 @@ void TForm1::buildMenu() {
 
     N1 = MainMenu1->addMenu(QStringLiteral("&Файл"));
     N1->setObjectName(QStringLiteral("N1"));
+    MnuSaveList = item(N1, "MnuSaveList", QStringLiteral("Сохранить список…"),
+                       QKeySequence(Qt::CTRL | Qt::Key_S));
+    MnuSavePlayerWords = item(N1, "MnuSavePlayerWords", QStringLiteral("Сохранить слова игрока…"),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    MnuSavePlayerWords->setEnabled(false);
+    separator(N1, "N8");
     Exit1 = item(N1, "Exit1", QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     Exit1->setIcon(pelorin::pictures::exitProgram());
 

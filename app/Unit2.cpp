@@ -112,6 +112,7 @@ QPixmap banner(const QColor &motto) {
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
+    pelorin::installAccessibility();
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О Pelorin'е"));
     setWindowIcon(pelorin::pictures::windowIcon());
@@ -176,6 +177,15 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent) {
     for (QObject *o : {static_cast<QObject *>(GroupBox1), static_cast<QObject *>(LblEmail),
                        static_cast<QObject *>(LblHomePage), static_cast<QObject *>(LblEmailDic)})
         o->installEventFilter(this);
+
+    // The links by keyboard: after OK in the order of Tab, opened by Enter or the space bar.
+    pelorin::makeLink(LblEmail, [this] { pelorin::guarded([this] { LblEmailClick(); }); });
+    pelorin::makeLink(LblHomePage, [this] { pelorin::guarded([this] { LblHomePageClick(); }); });
+    pelorin::makeLink(LblEmailDic, [this] { pelorin::guarded([this] { LblEmailDicClick(); }); });
+    setTabOrder(OKButton, LblEmail);
+    setTabOrder(LblEmail, LblHomePage);
+    setTabOrder(LblHomePage, LblEmailDic);
+    OKButton->setFocus();
 }
 
 void TAboutBox::showEvent(QShowEvent *event) {
@@ -200,6 +210,12 @@ void TAboutBox::keyPressEvent(QKeyEvent *event) {
 }
 
 bool TAboutBox::eventFilter(QObject *watched, QEvent *event) {
+    // A link that has the keyboard focus shows as under the mouse.
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto *link = qobject_cast<QLabel *>(watched); link && watched != GroupBox1)
+            setDesignTextColor(link, event->type() == QEvent::FocusIn ? kLinkAqua : kLinkBlue);
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseMove) {
         if (watched == GroupBox1)
             pelorin::guarded([this] { GroupBox1MouseMove(); });

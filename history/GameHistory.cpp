@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 namespace pelorin::history {
 
@@ -64,6 +65,16 @@ std::string causeOf(int code, sqlite3 *db) {
     return text;
 }
 
+// What another program's transaction causes: the attempt may be made again.
+class BusyError : public HistoryError {
+public:
+    using HistoryError::HistoryError;
+};
+
+bool isBusy(int rc) {
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+
 // One connection, closed when it goes.
 class Connection {
 public:
@@ -82,7 +93,18 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    [[noreturn]] void fail(int rc) const { throw HistoryError(m_file, causeOf(rc, m_db)); }
+    [[noreturn]] void fail(int rc) const {
+        if (isBusy(rc))
+            throw BusyError(m_file, causeOf(rc, m_db));
+        throw HistoryError(m_file, causeOf(rc, m_db));
+    }
+
+    // Like exec, for a step whose refusal by a busy file the write can do without.
+    void execUnlessBusy(const char *sql) {
+        if (const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+            rc != SQLITE_OK && !isBusy(rc))
+            fail(rc);
+    }
 
     int fault(faults::Step step) const { return g_hook ? g_hook(step) : SQLITE_OK; }
 
@@ -229,11 +251,13 @@ bool isIsoDate(std::string_view date) noexcept {
     return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
 }
 
-void AppendGame(const std::filesystem::path &file, const GameRecord &game, Options options) {
+namespace {
+
+void appendOnce(const std::filesystem::path &file, const GameRecord &game, Options options) {
     Connection c(file, true, options);
     // WAL lets readers go on while a writer writes; it stays with the file once set. A file
     // another program holds busy may refuse the switch for now, which the write then meets.
-    c.exec("PRAGMA journal_mode = WAL");
+    c.execUnlessBusy("PRAGMA journal_mode = WAL");
     // Immediate: the write lock first, so two programs never upgrade the schema at once.
     c.exec("BEGIN IMMEDIATE", faults::Step::Begin);
     try {
@@ -260,6 +284,26 @@ void AppendGame(const std::filesystem::path &file, const GameRecord &game, Optio
         // Nothing of this game stays; what was there before is untouched.
         sqlite3_exec(c.db(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
+    }
+}
+
+} // namespace
+
+void AppendGame(const std::filesystem::path &file, const GameRecord &game, Options options) {
+    // SQLite's busy handler does not cover every wait: two programs creating the file or
+    // switching it to WAL at once may be refused at once. Such an attempt changed nothing
+    // (its transaction was rolled back), so it is made again until the wait's time is up.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options.busyTimeoutMs);
+    for (;;) {
+        try {
+            appendOnce(file, game, options);
+            return;
+        } catch (const BusyError &) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 

@@ -36,6 +36,9 @@ PELORIN_PACKAGES_TEST=(
   sqlite3
   nodejs hunspell-ru hunspell-tools aspell aspell-ru
   mythes-ru
+  # a screen reader's view of the program: the accessibility bus, its Python client and a
+  # session bus of the test's own
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 # Debian's npm, only where no npm is found: a nodejs package that bundles its own npm (as
 # NodeSource's does) conflicts with it.

@@ -1,7 +1,16 @@
 #include "widgets/Accessible.h"
 
+#include "widgets/Controls.h"
+
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QColor>
 #include <QEvent>
 #include <QPainter>
@@ -74,7 +83,246 @@ private:
     QAbstractScrollArea *m_list;
 };
 
+// --- what a screen reader hears ---
+
+constexpr char kSilent[] = "pelorinSilent";
+constexpr char kLink[] = "pelorinLink";
+
+QString withoutAccessKey(const QString &caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size())
+            break;
+        text += caption[i];
+    }
+    return text;
+}
+
+// A decoration: no name, no text, not shown to the reader.
+class SilentAccessible : public QAccessibleWidget {
+public:
+    explicit SilentAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Client) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State st = QAccessibleWidget::state();
+        st.invisible = true;
+        st.focusable = false;
+        return st;
+    }
+};
+
+// A status bar named after the texts of its panels, in their order.
+class StatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(TStatusBar *bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const auto *bar = static_cast<const TStatusBar *>(widget());
+        QStringList texts;
+        for (int i = 0; i < bar->panelCount(); ++i) {
+            if (!bar->panelText(i).isEmpty())
+                texts << bar->panelText(i);
+        }
+        return texts.join(QLatin1Char(' '));
+    }
+};
+
+// A group named after its own caption (Qt's own takes the caption of the group around it).
+class GroupAccessible : public QAccessibleWidget {
+public:
+    explicit GroupAccessible(QGroupBox *group) : QAccessibleWidget(group, QAccessible::Grouping) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!widget()->accessibleName().isEmpty())
+            return widget()->accessibleName();
+        return withoutAccessKey(static_cast<const QGroupBox *>(widget())->title());
+    }
+};
+
+// A drop-down list named after its label, its chosen entry its value; its list is its child.
+class ComboAccessible : public QAccessibleWidget {
+public:
+    explicit ComboAccessible(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return widget()->accessibleName();
+        case QAccessible::Value:
+            return combo()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    int childCount() const override { return combo()->view() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override {
+        return index == 0 && combo()->view() ? QAccessible::queryAccessibleInterface(combo()->view())
+                                             : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override {
+        return child && combo()->view() && child->object() == combo()->view() ? 0 : -1;
+    }
+
+private:
+    QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+};
+
+// A link: its text, the link role, and the keyboard focus it takes.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Link) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->property("text").toString();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A window of the program's own made of a plain widget: a frame, as the main window is.
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Window) {}
+};
+
+QAccessibleInterface *programAccessible(const QString &className, QObject *object) {
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto *w = static_cast<QWidget *>(object);
+    if (w->property(kSilent).toBool() || qobject_cast<TBevel *>(w))
+        return new SilentAccessible(w);
+    if (w->property(kLink).toBool())
+        return new LinkAccessible(w);
+    if (auto *bar = qobject_cast<TStatusBar *>(w))
+        return new StatusBarAccessible(bar);
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return new GroupAccessible(group);
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return new ComboAccessible(combo);
+    // Asked class by class from the widget's own up: a plain widget that is a window.
+    if (className == QLatin1String("QWidget") && w->isWindow())
+        return new WindowAccessible(w);
+    return nullptr;
+}
+
+// Enter and the space bar on a link open it.
+class LinkKeys : public QObject {
+public:
+    LinkKeys(QWidget *label, std::function<void()> open)
+        : QObject(label), m_open(std::move(open)) {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+            return false;
+        m_open();
+        return true;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+class CutTextTip : public QObject {
+public:
+    explicit CutTextTip(QAbstractItemView *view) : QObject(view), m_view(view) {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = m_view->indexAt(help->pos());
+        if (!index.isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect row = m_view->visualRect(index);
+        QFont font = m_view->font();
+        if (const QVariant f = index.data(Qt::FontRole); f.isValid())
+            font = f.value<QFont>();
+        // The view's margins inside the row take a little of its width.
+        const int room = row.width() - 2 * (m_view->style()->pixelMetric(
+                                                QStyle::PM_FocusFrameHMargin, nullptr, m_view) +
+                                            1);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            return false;
+        QToolTip::showText(help->globalPos(), text, m_view->viewport(), row);
+        return true;
+    }
+
+private:
+    QAbstractItemView *m_view;
+};
+
+class InSight : public QObject {
+public:
+    explicit InSight(QWidget *pane) : QObject(pane), m_pane(pane) {
+        pane->parentWidget()->installEventFilter(this);
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Resize)
+            follow();
+        return false;
+    }
+
+private:
+    void follow() { m_pane->setVisible(m_pane->parentWidget()->width() > m_pane->x()); }
+    QWidget *m_pane;
+};
+
 } // namespace
+
+void installAccessibility() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(programAccessible);
+}
+
+namespace {
+
+// Qt may have made its own answer for `control` while it was made (a reader listening, a
+// change of its text): that answer is dropped, so the next question gets the program's.
+void askAnew(QWidget *control) {
+    if (QAccessibleInterface *asked = QAccessible::queryAccessibleInterface(control))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(asked));
+}
+
+} // namespace
+
+void silenceForReader(QWidget *control) {
+    installAccessibility();
+    control->setProperty(kSilent, true);
+    askAnew(control);
+}
+
+void makeLink(QWidget *label, std::function<void()> open) {
+    installAccessibility();
+    label->setProperty(kLink, true);
+    askAnew(label);
+    label->setFocusPolicy(Qt::StrongFocus);
+    new LinkKeys(label, std::move(open));
+}
+
+void hideWhileOutOfSight(QWidget *pane) {
+    if (pane->parentWidget())
+        new InSight(pane);
+}
+
+void showCutTextAsToolTip(QAbstractItemView *view) {
+    new CutTextTip(view);
+}
 
 double relativeLuminance(const QColor &color) {
     auto linear = [](double channel) {
@@ -98,6 +346,10 @@ constexpr double kReadableContrast = 4.5;
 
 } // namespace
 
+double contrastRatio(const QColor &a, const QColor &b) {
+    return contrast(a, b);
+}
+
 QColor readableTextColor(const QColor &text, const QColor &background) {
     if (contrast(text, background) >= kReadableContrast)
         return text;
@@ -115,6 +367,11 @@ bool darkTheme() {
 QColor themedTextColor(const QColor &design, const QColor &background) {
     if (!darkTheme() || contrast(design, background) >= kReadableContrast)
         return design;
+    if (design.toRgb() == QColor(0, 0, 0)) {
+        const QColor themeText = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+        if (contrast(themeText, background) >= kReadableContrast)
+            return themeText;
+    }
     const QColor white(255, 255, 255);
     if (contrast(white, background) < kReadableContrast)
         return contrast(white, background) > contrast(design, background) ? white : design;

@@ -4,6 +4,7 @@
 #include "platform/qt/QtText.h"
 #include "widgets/Accessible.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
@@ -49,6 +50,7 @@ void TProgressBar::apply() {
 // --- TStatusBar ---
 
 TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent) {
+    pelorin::installAccessibility();
     setAutoFillBackground(true);
 }
 
@@ -87,6 +89,11 @@ void TStatusBar::endUpdate() {
 void TStatusBar::changed() {
     if (m_updateDepth == 0)
         update();
+    // A screen reader hears the new texts (the count at the end of a search).
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QRect TStatusBar::panelRect(int index) const {
@@ -130,6 +137,7 @@ void TStatusBar::paintEvent(QPaintEvent *) {
 
 TBevel::TBevel(Shape shape, Style style, QWidget *parent)
     : QWidget(parent), m_shape(shape), m_style(style) {
+    pelorin::installAccessibility();
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -214,9 +222,22 @@ TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent) {
 TRadioGroup::TRadioGroup(const QString &caption, const QStringList &items, int columns,
                          QWidget *parent)
     : QGroupBox(caption, parent), m_columns(std::max(columns, 1)) {
-    for (const QString &text : items)
-        m_items.push_back(new QRadioButton(text, this));
+    pelorin::installAccessibility();
+    for (const QString &text : items) {
+        auto *item = new QRadioButton(text, this);
+        m_items.push_back(item);
+        connect(item, &QRadioButton::toggled, this, &TRadioGroup::followChoice);
+    }
     placeItems();
+    followChoice();
+}
+
+// Tab reaches the group at its chosen item (the first while none is chosen); the arrows move
+// among the items, as in the classic radio group.
+void TRadioGroup::followChoice() {
+    const int chosen = std::max(itemIndex(), 0);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setFocusPolicy(i == chosen ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 int TRadioGroup::itemIndex() const {
@@ -257,7 +278,9 @@ void TRadioGroup::placeItems() {
 
 // --- TGroupBox ---
 
-TGroupBox::TGroupBox(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {}
+TGroupBox::TGroupBox(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {
+    pelorin::installAccessibility();
+}
 
 void TGroupBox::setCaptionColor(const QColor &color) {
     m_captionColor = color;
@@ -285,6 +308,38 @@ void TGroupBox::paintEvent(QPaintEvent *event) {
                  ? pelorin::themedTextColor(m_captionColor, palette().color(QPalette::Window))
                  : palette().color(QPalette::Disabled, QPalette::WindowText));
     p.drawText(label, flags, title());
+}
+
+// --- TOutlinedButton ---
+
+void TOutlinedButton::paintEvent(QPaintEvent *event) {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QColor caption = opt.palette.color(QPalette::ButtonText);
+    if (!isEnabled() || pelorin::contrastRatio(caption, opt.palette.color(QPalette::Button)) >=
+                            4.5) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    QStylePainter p(this);
+    p.drawControl(QStyle::CE_PushButtonBevel, opt);
+    QStyleOptionButton label = opt;
+    label.rect = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    label.palette.setColor(QPalette::ButtonText, QColor(0, 0, 0, 200));
+    for (const QPoint offset : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+        p.save();
+        p.translate(offset);
+        p.drawControl(QStyle::CE_PushButtonLabel, label);
+        p.restore();
+    }
+    label.palette.setColor(QPalette::ButtonText, caption);
+    p.drawControl(QStyle::CE_PushButtonLabel, label);
+    if (opt.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(opt);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &opt, this);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 // --- TBitBtn ---

@@ -149,6 +149,7 @@ protected:
 
 private:
     void placeItems();
+    void followChoice();
     std::vector<QRadioButton *> m_items;
     int m_columns;
 };
@@ -168,6 +169,18 @@ protected:
 
 private:
     QColor m_captionColor;
+};
+
+// A push button whose caption, where its colour reads poorly on the button face (less than
+// 4.5 to 1: a white caption on a light face), is drawn over a thin dark outline, as the white
+// captions of the group boxes are; a caption that reads is drawn as by any push button.
+class TOutlinedButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A push button with a picture, beside its caption or, with setGlyphOnTop(true), above it. Whether

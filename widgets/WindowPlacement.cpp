@@ -10,7 +10,10 @@
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
+#include <QMainWindow>
+#include <QScrollArea>
 #include <QWindow>
+#include <algorithm>
 
 namespace pelorin {
 namespace {
@@ -60,14 +63,64 @@ QPoint placeOnScreen(const QRect &frame, const QRect &available) {
             fitted(frame.y(), frame.height(), available.top(), available.bottom())};
 }
 
-void moveOntoScreen(QWidget *window) {
-    const QRect frame = expectedFrame(window);
+namespace {
+
+QScreen *screenOf(const QWidget *window, const QRect &frame) {
     QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
+    return screen ? screen : window->screen();
+}
+
+} // namespace
+
+QSize fittedWindowSize(const QWidget *window, const QSize &design, int scrollBar) {
+    const QRect frame = expectedFrame(window);
+    const QScreen *screen = screenOf(window, frame);
     if (!screen)
-        screen = window->screen();
+        return design;
+    const QSize margins = frame.size() - window->size();
+    const QSize room = screen->availableGeometry().size() - margins;
+    QSize size = design.boundedTo(room);
+    if (size.width() < design.width())
+        size.setHeight(std::min(room.height(), size.height() + scrollBar));
+    if (size.height() < design.height())
+        size.setWidth(std::min(room.width(), size.width() + scrollBar));
+    return size;
+}
+
+QWidget *scrollWhenTooLarge(QMainWindow *window, QWidget *layout) {
+    auto *area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("ClientScroller"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(false);
+    area->setWidget(layout);
+    window->setCentralWidget(area);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area, layout](QWidget *, QWidget *now) {
+        // All of the control where it fits the view (Qt's own would show a field's cursor
+        // only).
+        if (now && layout->isAncestorOf(now)) {
+            const QRect place(now->mapTo(layout, QPoint(0, 0)), now->size());
+            area->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
+                                place.height() / 2 + 1);
+        }
+    });
+    return area;
+}
+
+void moveOntoScreen(QWidget *window) {
+    QRect frame = expectedFrame(window);
+    QScreen *screen = screenOf(window, frame);
     if (!screen)
         return;
-    const QPoint place = placeOnScreen(frame, screen->availableGeometry());
+    const QRect available = screen->availableGeometry();
+    const bool resizable = window->minimumSize() != window->maximumSize();
+    if (resizable && (frame.width() > available.width() || frame.height() > available.height())) {
+        const QSize margins = frame.size() - window->size();
+        window->resize(
+            window->size().boundedTo(available.size() - margins).expandedTo(window->minimumSize()));
+        frame = expectedFrame(window);
+    }
+    const QPoint place = placeOnScreen(frame, available);
     if (place != frame.topLeft())
         window->move(window->pos() + (place - frame.topLeft()));
 }

@@ -2,6 +2,8 @@
 
 class QPoint;
 class QRect;
+class QSize;
+class QMainWindow;
 class QWidget;
 
 namespace pelorin {
@@ -18,8 +20,23 @@ QPoint placeOnScreen(const QRect &frame, const QRect &available);
 // border is assumed around it.
 void keepWindowsOnScreen();
 
-// The same for one window, now.
+// The same for one window, now. A window that can be resized and is larger than the area
+// is first made as small as it takes to fit (not below its minimum size), so that all of it,
+// its buttons too, can be reached.
 void moveOntoScreen(QWidget *window);
+
+// The size `window` takes for a layout of `design` (its own size, frame not included) on its
+// screen: `design` itself wherever the window fits the screen's available area (also where
+// it stands partly off it); in a direction where it does not, the room the area has, and a
+// scroll bar of `scrollBar` more in the other direction as long as that fits, so that the
+// layout can be scrolled into view.
+QSize fittedWindowSize(const QWidget *window, const QSize &design, int scrollBar);
+
+// Makes `layout` the central widget of `window` inside a frameless scroll area that shows
+// scroll bars only while the window is smaller than the layout, and brings the control
+// that gets the keyboard focus into view. Returns the scroll area.
+QWidget *scrollWhenTooLarge(QMainWindow *window, QWidget *layout);
+
 
 } // namespace pelorin
 

@@ -99,6 +99,8 @@ void CrosswordPanel::buildPreview() {
         // The lower label, in the highlight colour, lies one pixel up and left of the upper.
         QLabel *lower = label(Panel1, lowerName, text, captionPair, x - 1, y - 1);
         setTextColor(lower, highlight);
+        // The caption is heard once, from the upper label.
+        silenceForReader(lower);
         QLabel *upper = label(Panel1, upperName, text, captionPair, x, y);
         setDesignTextColor(upper, upperColor);
         return std::pair{upper, lower};
@@ -144,6 +146,8 @@ void CrosswordPanel::buildSearch() {
     CrsLetters->setToolTip(QStringLiteral(
         "Буквы, которые должны быть в слове (после «+») и которых быть не должно (после «-»)"));
     acceptOnlyCp1251(CrsLetters);
+    // Unnamed, a reader would call it after its group («Кроссворд»).
+    nameAfterLabel(CrsLetters, QStringLiteral("Буквы ") + CrsLetters->placeholderText());
 
     Bevel5 = named(new TBevel(TBevel::Shape::Box, TBevel::Style::Raised, CrsFrm), "Bevel5", 8, 184,
                    249, 54);

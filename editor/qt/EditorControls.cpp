@@ -37,8 +37,12 @@ void TSpeedButton::paintEvent(QPaintEvent *) {
         p.drawPixmap(m_glyphLeft + shift, (height() - m_glyphSize.height()) / 2 + shift, pm);
     }
     const QRect caption(m_captionLeft + shift, shift, width() - m_captionLeft, height());
-    p.drawItemText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, palette(),
-                   isEnabled(), text(), QPalette::ButtonText);
+    // The access key is underlined as the style shows it on the other buttons.
+    const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this)
+                             ? Qt::TextShowMnemonic
+                             : Qt::TextHideMnemonic;
+    p.drawItemText(caption, Qt::AlignLeft | Qt::AlignVCenter | mnemonic, palette(), isEnabled(),
+                   text(), QPalette::ButtonText);
 }
 
 QValidator::State TNewWordValidator::validate(QString &input, int &pos) const {

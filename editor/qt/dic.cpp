@@ -6,6 +6,7 @@
 #include "platform/qt/DialogService.h"
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/DefaultButton.h"
 #include "widgets/Fonts.h"
@@ -16,6 +17,7 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTableView>
 #include <QTimer>
@@ -62,9 +64,21 @@ private:
     bool &m_flag;
 };
 
+// +1 for Ctrl+Tab (on to the next control), -1 for Ctrl+Shift+Tab (back), else 0.
+int leavingKey(const QKeyEvent &key) {
+    const auto mods = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Tab && mods == Qt::ControlModifier)
+        return 1;
+    if ((key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Tab) &&
+        mods == (Qt::ControlModifier | Qt::ShiftModifier))
+        return -1;
+    return 0;
+}
+
 } // namespace
 
 TSlovarFrm::TSlovarFrm(QWidget *parent) : QWidget(parent, Qt::Window) {
+    pelorin::installAccessibility();
     setObjectName(QStringLiteral("SlovarFrm"));
     setWindowTitle(QStringLiteral("Редактор словаря"));
     setWindowIcon(pelorin::pictures::windowIcon());
@@ -108,6 +122,10 @@ void TSlovarFrm::connectHandlers() {
         if (!m_changing && current.isValid() && !Grid->selectionModel()->isSelected(current))
             Grid->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
     });
+    // Esc leaves as the close box does, with the same question about unsaved changes.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     for (QObject *o : {static_cast<QObject *>(Grid), static_cast<QObject *>(newword),
                        static_cast<QObject *>(FindWord), static_cast<QObject *>(Addbutton),
                        static_cast<QObject *>(FindButton), static_cast<QObject *>(DelButton),
@@ -395,6 +413,12 @@ bool TSlovarFrm::eventFilter(QObject *watched, QEvent *event) {
             pelorin::guarded([&] { GridKeyDown(*key); });
             if (key->key() == Qt::Key_Delete)
                 return true;
+            // Tab moves within the grid; Ctrl+Tab and Ctrl+Shift+Tab leave it, as in Qt's
+            // item views.
+            if (const int way = leavingKey(*key)) {
+                focusNextPrevChild(way > 0);
+                return true;
+            }
         }
         // Enter is the window's in the edits and the grid too: it presses the default
         // button, once the edits have made one, or nothing.

@@ -108,27 +108,27 @@ void TSlovarFrm::buildWordPanels() {
     Panel1 = panel(GroupBox1, "Panel1", 238, 15, QColor(234, 245, 194));
     newword = named(new QLineEdit(Panel1), "newword", 15, 10, 179, 21);
     newword->setValidator(new TNewWordValidator(newword));
-    Addbutton = named(new QPushButton(QStringLiteral("Добавить слово"), Panel1), "Addbutton", 56,
+    Addbutton = named(new QPushButton(QStringLiteral("&Добавить слово"), Panel1), "Addbutton", 56,
                       37, 97, 23);
     Addbutton->setToolTip(QStringLiteral("Добавить слово в список"));
 
     Panel2 = panel(GroupBox1, "Panel2", 238, 126, QColor(228, 226, 154));
     FindWord = named(new QLineEdit(Panel2), "FindWord", 15, 10, 179, 21);
     pelorin::acceptOnlyCp1251(FindWord);
-    FindButton = named(new QPushButton(QStringLiteral("Найти в словаре"), Panel2), "FindButton", 59,
+    FindButton = named(new QPushButton(QStringLiteral("&Найти в словаре"), Panel2), "FindButton", 59,
                        37, 91, 23);
     FindButton->setToolTip(QStringLiteral("Найти слово в словаре"));
 }
 
 void TSlovarFrm::buildButtons() {
-    DelButton = named(new TBitBtn(QStringLiteral("Удалить выделенное"), GroupBox1), "DelButton",
+    DelButton = named(new TBitBtn(QStringLiteral("&Удалить выделенное"), GroupBox1), "DelButton",
                       264, 223, 161, 39);
     DelButton->setIcon(pelorin::editor::pictures::deleteWord(16));
     DelButton->setIconSize(QSize(16, 16));
     DelButton->setToolTip(QStringLiteral("Удалить выделенную строчку из списка, ещё можно "
                                          "использовать клавишу Del"));
 
-    SaveButton = named(new TSpeedButton(QStringLiteral("Сохранить"), GroupBox1), "SaveButton", 239,
+    SaveButton = named(new TSpeedButton(QStringLiteral("&Сохранить"), GroupBox1), "SaveButton", 239,
                        297, 96, 38);
     SaveButton->setGlyph(pelorin::pictures::saveWords(), QSize(32, 32), 30);
     // The caption starts 46 pixels before the picture's right edge (30 + 32).
@@ -143,7 +143,7 @@ void TSlovarFrm::buildButtons() {
     SaveButton->setPalette(savePalette);
 
     BitBtn1 =
-        named(new QPushButton(QStringLiteral("Выход"), GroupBox1), "BitBtn1", 349, 297, 98, 38);
+        named(new QPushButton(QStringLiteral("&Выход"), GroupBox1), "BitBtn1", 349, 297, 98, 38);
     BitBtn1->setToolTip(QStringLiteral("Выход - он и в Африке выход ;-)"));
 
     // Neither button presses on Enter by itself: the window decides (see

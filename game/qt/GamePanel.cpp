@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <algorithm>
+#include <optional>
 
 namespace pelorin {
 
@@ -65,6 +66,43 @@ private:
     GamePanel *m_panel;
 };
 
+// The key that brings the focus back to the player's entry during a game: Alt+И, the B key
+// through the Russian layer (the access key of "&Искать" of the crossword panel, hidden in
+// game mode).
+const QKeySequence kEntryKey(Qt::ALT | static_cast<Qt::Key>(u'И'));
+
+// While a game runs (the game panel shown, the player's pane enabled) the status bar's hint
+// names the key that brings the focus back to the entry; otherwise it is the design's own.
+class EntryKeyHint : public QObject {
+public:
+    EntryKeyHint(const ResultPane &results, QWidget *panel, QWidget *pane)
+        : QObject(pane), m_results(results), m_panel(panel), m_pane(pane) {
+        panel->installEventFilter(this);
+        pane->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        QWidget *status = m_results.status;
+        if (!status || (type != QEvent::Show && type != QEvent::Hide &&
+                        type != QEvent::EnabledChange))
+            return false;
+        if (!m_designHint)
+            m_designHint = status->toolTip();
+        const bool running = m_panel->isVisible() && m_pane->isEnabled();
+        status->setToolTip(running ? *m_designHint + QStringLiteral(" Alt+И — к слову игрока")
+                                   : *m_designHint);
+        return false;
+    }
+
+private:
+    const ResultPane &m_results;
+    QWidget *m_panel;
+    QWidget *m_pane;
+    std::optional<QString> m_designHint;
+};
+
 } // namespace
 
 GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules &letters,
@@ -93,6 +131,15 @@ GamePanel::GamePanel(QWidget *client, pelorin::WordGame &game, const LetterRules
     nameAfterLabel(GameWords, QStringLiteral("Слова игрока"));
     markFocusWhenEmpty(GameWords);
     nameAfterLabel(LblHint, QStringLiteral("Подсказка"));
+
+    // Works only while the game panel is shown, and only during a game.
+    auto *entryKey = new QShortcut(kEntryKey, GameStatus);
+    entryKey->setContext(Qt::WindowShortcut);
+    connect(entryKey, &QShortcut::activated, this, [this] {
+        if (GameGroup->isEnabled())
+            GameTxt->setFocus(Qt::ShortcutFocusReason);
+    });
+    new EntryKeyHint(m_results, GameStatus, GameGroup);
 }
 
 void GamePanel::enterBeforeWidening() {
@@ -167,6 +214,7 @@ void GamePanel::buildGameStatus(QWidget *client) {
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFont(heading);
     setDesignTextColor(Label7, QColor(128, 128, 128));
+    silenceForReader(Label7); // the shadow: the heading is heard once, from Label6
     Label6 = named(new QLabel(QStringLiteral("Счет"), GameStatus), "Label6", 8, 222, 249, 22);
     Label6->setAlignment(Qt::AlignCenter);
     Label6->setFont(heading);
@@ -203,6 +251,7 @@ void GamePanel::buildGameGroup(QWidget *client) {
     HintBtn->setFocusPolicy(Qt::NoFocus);
     LblHint = named(new QLabel(GameGroup), "LblHint", 8, 290, 169, 23);
     LblHint->setAlignment(Qt::AlignCenter);
+    hideWhileOutOfSight(GameGroup);
 }
 
 void GamePanel::warn(const QString &text) {
@@ -342,6 +391,9 @@ void GamePanel::endOfGame() {
 void GamePanel::GiveUpBtnClick() {
     if (!ask(QStringLiteral("Вы уверены?"), QStringLiteral("Pelorin"))) {
         GameTxt->setFocus();
+        // Also when the window gets the keys back only later (the question's window held
+        // them), the next word typed replaces the old one.
+        GameTxtEnter();
         return;
     }
     const Ending ending = takeEnding(history::GameEnd::GaveUp);

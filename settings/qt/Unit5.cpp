@@ -4,6 +4,7 @@
 #include "platform/qt/ErrorReport.h"
 #include "platform/qt/QtText.h"
 #include "settings/qt/AppearanceView.h"
+#include "widgets/Accessible.h"
 #include "widgets/Controls.h"
 #include "widgets/Fonts.h"
 #include "widgets/Pictures.h"
@@ -51,6 +52,7 @@ bool TColorDialog::Execute(QWidget *parent) {
 }
 
 TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
+    pelorin::installAccessibility();
     setObjectName(QStringLiteral("FrmOptions"));
     setWindowTitle(QStringLiteral("Настройка"));
     setWindowIcon(pelorin::pictures::windowIcon());
@@ -64,7 +66,7 @@ TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
     GroupBox1 = named(new QGroupBox(QStringLiteral("Вид"), this), "GroupBox1", 0, 0, 297, 225);
 
     auto button = [this](const char *name, const QString &caption, int x, int y, int w) {
-        return named(new QPushButton(caption, GroupBox1), name, x, y, w, 31);
+        return named(new TOutlinedButton(caption, GroupBox1), name, x, y, w, 31);
     };
     rvclr = button("rvclr", QStringLiteral("Фон окошка \"Готовые слова\" ..."), 8, 27, 187);
     resclr = button("resclr", QStringLiteral("Фон окошка \"Исходное слово\" ..."), 8, 64, 187);
@@ -87,6 +89,7 @@ TFrmOptions::TFrmOptions(QWidget *parent) : QDialog(parent) {
 
     FontPicker = named(new QComboBox(GroupBox1), "FontPicker", 8, 163, 186, 20);
     Label1->setBuddy(FontPicker);
+    pelorin::nameAfterLabel(FontPicker, Label1->text());
     FontPicker->setEditable(false);
     FontPicker->addItems(pelorin::installedFontNames());
     FontPicker->setCurrentIndex(

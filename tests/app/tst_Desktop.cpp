@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -77,6 +79,18 @@ void verifyEveryControlNamed(QWidget *window) {
                  qPrintable(window->objectName() + QLatin1Char('.') + w->objectName() +
                             QStringLiteral(" has no accessible name")));
     }
+}
+
+QAccessible::Role roleOf(QWidget *w) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->role() : QAccessible::NoRole;
+}
+
+// Whether a reader tells `w` at all: a name, and not marked unseen while its window shows.
+bool heard(QWidget *w) {
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface && !iface->text(QAccessible::Name).isEmpty() &&
+           (!iface->state().invisible || !w->isVisibleTo(w->window()));
 }
 
 QMenu *openMenu() {
@@ -229,6 +243,88 @@ private Q_SLOTS:
         QVERIFY(m_fake->messageBoxes.empty());
     }
 
+    // The status bar tells its panels and is heard
+    // anew when a search ends; groups are named after their own captions; an embossed caption
+    // is heard once, a bevel not at all; the editor is a frame, the about box's links are
+    // links, the font list is named after its label; the player's pane out of sight is not
+    // shown.
+    void whatAScreenReaderHears() {
+        TForm1 &f = form();
+        QCOMPARE(roleOf(f.Status), QAccessible::StatusBar);
+        QCOMPARE(accessibleText(f.Status, QAccessible::Name), QStringLiteral("Слов найдено: 0 РУС"));
+        typeText(f.wordMakingPanel().TxtRes, QStringLiteral("сокол\n"));
+        QCOMPARE(accessibleText(f.Status, QAccessible::Name), QStringLiteral("Слов найдено: 5 РУС"));
+
+        const std::pair<QWidget *, const char *> groups[] = {
+            {f.wordMakingPanel().SourseWord, "Исходное слово"}, {f.wordMakingPanel().WhatToFind, "Что искать"},
+            {f.gamePanel().RadioDif, "Сложность"},        {f.gamePanel().GameStatus, "Состояние игры"},
+            {f.gamePanel().GameGroup, "Игра"},            {f.crosswordPanel().CrsFrm, "Кроссворд"},
+        };
+        for (const auto &[group, name] : groups) {
+            QCOMPARE(roleOf(group), QAccessible::Grouping);
+            QCOMPARE(accessibleText(group, QAccessible::Name), QString::fromUtf8(name));
+        }
+        for (QWidget *bevel : {static_cast<QWidget *>(f.wordMakingPanel().Bevel1), static_cast<QWidget *>(f.wordMakingPanel().Bevel2),
+                               static_cast<QWidget *>(f.wordMakingPanel().Bevel3), static_cast<QWidget *>(f.crosswordPanel().Bevel5)})
+            QVERIFY2(!heard(bevel), qPrintable(bevel->objectName()));
+        const std::pair<QLabel *, QLabel *> embossed[] = {
+            {f.crosswordPanel().Label2, f.crosswordPanel().Label8}, {f.crosswordPanel().Label3, f.crosswordPanel().Label9}, {f.gamePanel().Label6, f.gamePanel().Label7}};
+        for (const auto &[heardOne, silentOne] : embossed) {
+            QVERIFY2(heard(heardOne), qPrintable(heardOne->objectName()));
+            QVERIFY2(!heard(silentOne), qPrintable(silentOne->objectName()));
+        }
+        QVERIFY(QAccessible::queryAccessibleInterface(f.gamePanel().GameGroup)->state().invisible);
+        f.MnuGame->trigger();
+        QVERIFY(!QAccessible::queryAccessibleInterface(f.gamePanel().GameGroup)->state().invisible);
+        QCOMPARE(accessibleText(f.ReadyWordsFrame, QAccessible::Name),
+                 QStringLiteral("Слова компьютера"));
+
+        TSlovarFrm editor;
+        QCOMPARE(roleOf(&editor), QAccessible::Window);
+        QCOMPARE(roleOf(editor.Status), QAccessible::StatusBar);
+        TFrmOptions options;
+        QCOMPARE(accessibleText(options.FontPicker, QAccessible::Name),
+                 QStringLiteral("Шрифр вышеперечисленных окошек"));
+        QCOMPARE(accessibleText(options.FontPicker, QAccessible::Value),
+                 options.FontPicker->currentText());
+        QVERIFY(!heard(options.Bevel1));
+        TAboutBox about;
+        for (QLabel *link : {about.LblEmail, about.LblHomePage, about.LblEmailDic}) {
+            QCOMPARE(roleOf(link), QAccessible::Link);
+            QCOMPARE(accessibleText(link, QAccessible::Name), link->text());
+            QVERIFY(link->focusPolicy() & Qt::TabFocus);
+        }
+    }
+
+    // A word cut short in the found words shows whole as its tool tip; a reader hears it
+    // whole; a word that fits keeps the window's hint.
+    void aLongWordIsReadWhole() {
+        endCase();
+        const QString longWord = QStringLiteral("высокопроизводительность");
+        startCase({longWord, "воз"});
+        TForm1 &f = form();
+        typeText(f.wordMakingPanel().TxtRes, longWord + QLatin1Char('\n'));
+        QCOMPARE(listedWords(f), QStringList({"ВЫСОКОПРОИЗВОДИТЕЛЬНОСТЬ", "ВОЗ"}));
+        const QModelIndex cut = f.ListWordItems->index(0, 0);
+        const QModelIndex fits = f.ListWordItems->index(1, 0);
+        const auto tipAt = [&](const QModelIndex &index) -> QString {
+            QToolTip::hideText();
+            QTest::qWait(50);
+            const QPoint at = f.ListWord->visualRect(index).center();
+            QHelpEvent help(QEvent::ToolTip, at, f.ListWord->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(f.ListWord->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(cut), QStringLiteral("ВЫСОКОПРОИЗВОДИТЕЛЬНОСТЬ"));
+        QCOMPARE(tipAt(fits), QStringLiteral("Pelorin"));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.ListWord);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i)
+            names << list->child(i)->text(QAccessible::Name);
+        QVERIFY2(names.contains(QStringLiteral("ВЫСОКОПРОИЗВОДИТЕЛЬНОСТЬ")), qPrintable(names.join(',')));
+        QToolTip::hideText();
+    }
+
     void placesOnTheScreen_data() {
         QTest::addColumn<QRect>("frame");
         QTest::addColumn<QPoint>("place");
@@ -265,6 +361,31 @@ private Q_SLOTS:
         window.move(area.topLeft() + QPoint(5, 5));
         window.show();
         QCOMPARE(window.pos(), area.topLeft() + QPoint(5, 5));
+
+        // A resizable window larger than the area (a save dialog at scale factor 2) opens as
+        // large as the area lets it, all of it on the screen.
+        QWidget large;
+        large.setWindowFlag(Qt::FramelessWindowHint);
+        large.setMinimumSize(100, 100);
+        large.resize(area.width() + 400, area.height() + 300);
+        large.move(area.topLeft() + QPoint(50, 50));
+        large.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&large));
+        QVERIFY2(area.contains(large.frameGeometry()), qPrintable(QString("%1x%2+%3+%4")
+                     .arg(large.width()).arg(large.height()).arg(large.x()).arg(large.y())));
+    }
+
+    // A window whose layout is larger than the screen takes the room there is, and a scroll
+    // bar's breadth more the other way; one whose layout fits takes the layout's size.
+    void aLayoutTooLargeForTheScreenScrolls() {
+        QWidget window;
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(fittedWindowSize(&window, QSize(300, 200), 16), QSize(300, 200));
+        QCOMPARE(fittedWindowSize(&window, QSize(area.width() + 20, 200), 16),
+                 QSize(area.width(), 216));
+        QCOMPARE(fittedWindowSize(&window, QSize(area.width() + 20, area.height() + 5), 16),
+                 area.size());
     }
 };
 

@@ -139,17 +139,20 @@ private Q_SLOTS:
     void theMenusAndTheirItems() {
         const ListMenus &m = menus();
         QCOMPARE(form().findChild<QMenu *>("ListWordMenu"), m.ListWordMenu.menu);
-        QCOMPARE(
-            itemTexts(m.ListWordMenu.menu),
-            (QStringList{"Копировать", "Копировать все", "---", "Синонимы", "Открыть в Викисловаре",
-                         "---", "По алфавиту", "По длине", "По частоте"}));
+        QCOMPARE(itemTexts(m.ListWordMenu.menu),
+                 (QStringList{"Копировать", "Копировать все", "---", "Синонимы",
+                              "Открыть в Викисловаре", "---", "По алфавиту", "По длине",
+                              "По частоте", "---", "Сохранить список…"}));
         QVERIFY(m.MnuAlphabet->isCheckable() && m.MnuLength->isCheckable() &&
                 m.MnuFrequency->isCheckable());
         QVERIFY(m.MnuAlphabet->isChecked() && !m.MnuLength->isChecked());
         QVERIFY(!m.ListWordMenu.MnuCopy->isCheckable());
-        for (const ListMenus::Menu *memo : {&m.WordContainerMenu, &m.GameWordsMenu})
-            QCOMPARE(itemTexts(memo->menu), (QStringList{"Копировать", "Копировать все", "---",
-                                                         "Синонимы", "Открыть в Викисловаре"}));
+        QCOMPARE(itemTexts(m.WordContainerMenu.menu),
+                 (QStringList{"Копировать", "Копировать все", "---", "Синонимы",
+                              "Открыть в Викисловаре", "---", "Сохранить список…"}));
+        QCOMPARE(itemTexts(m.GameWordsMenu.menu),
+                 (QStringList{"Копировать", "Копировать все", "---", "Синонимы",
+                              "Открыть в Викисловаре", "---", "Сохранить слова игрока…"}));
         QCOMPARE(form().findChild<QMenu *>("WordContainerMenu"), m.WordContainerMenu.menu);
         QCOMPARE(form().findChild<QMenu *>("GameWordsMenu"), m.GameWordsMenu.menu);
     }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -100,6 +101,55 @@ private Q_SLOTS:
         m_fake->saveAs(QStringLiteral("player.txt"));
         f.ToolButton10Click();
         QCOMPARE(readFile("player.txt"), std::string());
+    }
+
+    // By keyboard alone: Ctrl+S saves the shown list and Ctrl+Shift+S the player's words
+    // (only in game mode, as their tool-bar buttons), from «Файл» and from each list's menu.
+    void theKeyboardSavesBothLists() {
+        TForm1 &f = *m_form;
+        QCOMPARE(f.N1->actions().first(), f.MnuSaveList);
+        QCOMPARE(f.MnuSaveList->text(), QStringLiteral("Сохранить список…"));
+        QCOMPARE(f.MnuSavePlayerWords->text(), QStringLiteral("Сохранить слова игрока…"));
+        search(QStringLiteral("тко"));
+        m_fake->saveAs(QStringLiteral("found.txt"));
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readFile("found.txt"), cpLines({"КОТ", "ТОК", "КТО"}));
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_fake->saveRequests.size(), std::size_t(1));
+        QVERIFY(!f.MnuSavePlayerWords->isEnabled());
+
+        // The list's own menu, opened with the menu key: its last item saves the list.
+        const auto saveFromMenu = [&](QWidget *list, QAction *expected) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Menu);
+            QMenu *menu = list->findChild<QMenu *>();
+            QTRY_VERIFY(menu && menu->isVisible());
+            QCOMPARE(menu->actions().last(), expected);
+            QTest::keyClick(menu, Qt::Key_Up);
+            QCOMPARE(menu->activeAction(), expected);
+            QTest::keyClick(menu, Qt::Key_Return);
+            QTRY_VERIFY(!menu->isVisible());
+        };
+        m_fake->saveAs(QStringLiteral("menu.txt"));
+        saveFromMenu(f.ListWord, f.MnuSaveList);
+        QCOMPARE(readFile("menu.txt"), cpLines({"КОТ", "ТОК", "КТО"}));
+
+        f.MnuGame->trigger();
+        QVERIFY(f.MnuSavePlayerWords->isEnabled());
+        typeText(f.gamePanel().WordGame, QStringLiteral("тко\n"));
+        typeText(f.gamePanel().GameTxt, QStringLiteral("кот\n"));
+        QCOMPARE(f.gamePanel().GameWords->toPlainText(), QStringLiteral("КОТ"));
+        const QString computer = f.WordContainer->toPlainText();
+        QVERIFY(!computer.isEmpty());
+        m_fake->saveAs(QStringLiteral("player.txt"));
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(readFile("player.txt"), cpLines({"КОТ"}));
+        m_fake->saveAs(QStringLiteral("computer.txt"));
+        saveFromMenu(f.WordContainer, f.MnuSaveList);
+        QCOMPARE(readFile("computer.txt"), cpLines({computer}));
+        m_fake->saveAs(QStringLiteral("player2.txt"));
+        saveFromMenu(f.gamePanel().GameWords, f.MnuSavePlayerWords);
+        QCOMPARE(readFile("player2.txt"), cpLines({"КОТ"}));
     }
 
     void anUnwritableTargetIsReportedAndChangesNothing_data() {

@@ -113,7 +113,11 @@ const char *const kFaults[] = {
     "стёр", "пёк", "силён", "трёпан", "помёта", "четвёрток", "коронёр", "кёрнер", "бельёвщица",
     "бечёвник", "стрёкот", "тёмник", "бытиё",
     // names and brands
-    "рено", "тойота", "ауди", "спидола", "апис", "каин", "черномор"};
+    "рено", "тойота", "ауди", "спидола", "апис", "каин", "черномор",
+    // a second review's: a verb and a case form taken for nouns, rare nouns whose spelling
+    // with е is another common word (лёт: лет), crude words and slurs, brands
+    "насесть", "ситце", "лет", "перед", "саек", "дрочена", "онанист", "содомит", "малоросс",
+    "бош", "макаронник", "кодак", "фиат", "бьюик", "икарус"};
 
 // Rare nouns that are more often forms of other words (вод: of вода; тут: an adverb),
 // adjectives and interjections: only the wider list keeps them.

@@ -105,7 +105,7 @@ private Q_SLOTS:
              "Addbutton",
              e.Panel1,
              {56, 37, 97, 23},
-             "Добавить слово",
+             "&Добавить слово",
              "Добавить слово в список"},
             {e.Panel2, "Panel2", e.GroupBox1, {238, 126, 209, 70}, "", ""},
             {e.FindWord, "FindWord", e.Panel2, {15, 10, 179, 21}, "", ""},
@@ -113,20 +113,20 @@ private Q_SLOTS:
              "FindButton",
              e.Panel2,
              {59, 37, 91, 23},
-             "Найти в словаре",
+             "&Найти в словаре",
              "Найти слово в словаре"},
             {e.DelButton,
              "DelButton",
              e.GroupBox1,
              {264, 223, 161, 39},
-             "Удалить выделенное",
+             "&Удалить выделенное",
              "Удалить выделенную строчку из списка, ещё можно использовать клавишу Del"},
-            {e.SaveButton, "SaveButton", e.GroupBox1, {239, 297, 96, 38}, "Сохранить", ""},
+            {e.SaveButton, "SaveButton", e.GroupBox1, {239, 297, 96, 38}, "&Сохранить", ""},
             {e.BitBtn1,
              "BitBtn1",
              e.GroupBox1,
              {349, 297, 98, 38},
-             "Выход",
+             "&Выход",
              "Выход - он и в Африке выход ;-)"},
             {e.Status, "Status", &e, {0, 344, 455, 19}, "", ""},
         };
@@ -638,6 +638,50 @@ private Q_SLOTS:
         QTest::mouseClick(e.Grid->viewport(), Qt::LeftButton, {}, third.center());
         QCOMPARE(e.currentRow(), 2);
         QCOMPARE(panel(3), QStringLiteral("ток"));
+    }
+
+    // By keyboard alone: Ctrl+Tab and Ctrl+Shift+Tab leave the grid, the buttons answer their
+    // access keys (Alt with the Latin key of the Russian letter), and Esc leaves as the close
+    // box does, with its question about unsaved changes.
+    void theKeyboardReachesEveryControlAndLeaves() {
+        files({"АБА", "КОТ", "ТОК"});
+        open();
+        TSlovarFrm &e = editor();
+        QVERIFY(e.Grid->hasFocus());
+        QTest::keyClick(e.Grid, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(e.newword->hasFocus());
+        QCOMPARE(e.currentRow(), 0);
+        e.Grid->setFocus();
+        QTest::keyClick(e.Grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(e.BitBtn1->hasFocus());
+
+        typeText(e.newword, QStringLiteral("ljv")); // «дом»
+        QTest::keyClick(e.newword, Qt::Key_L, Qt::AltModifier); // Д of &Добавить
+        QTRY_COMPARE(documentWords(e), QStringList({"АБА", "ДОМ", "КОТ", "ТОК"}));
+        typeText(e.FindWord, QStringLiteral("ток"));
+        QTest::keyClick(e.FindWord, Qt::Key_Y, Qt::AltModifier); // Н of &Найти
+        QTRY_COMPARE(e.currentRow(), 3);
+        QTest::keyClick(e.FindWord, Qt::Key_E, Qt::AltModifier); // У of &Удалить
+        QTRY_COMPARE(documentWords(e), QStringList({"АБА", "ДОМ", "КОТ"}));
+        QTest::keyClick(e.FindWord, Qt::Key_C, Qt::AltModifier); // С of &Сохранить
+        QTRY_VERIFY(!e.SaveButton->isEnabled());
+        QCOMPARE(fileText("Words.txt"), std::string("АБА\r\nДОМ\r\nКОТ\r\n"));
+
+        QTest::keyClick(e.FindWord, Qt::Key_D, Qt::AltModifier); // В of &Выход
+        QTRY_VERIFY(!e.isVisible());
+        QVERIFY(fake().messageBoxes.empty());
+
+        open();
+        e.Grid->setFocus();
+        QTest::keyClick(e.Grid, Qt::Key_Delete);
+        fake().answer(Answer::Cancel);
+        QTest::keyClick(e.Grid, Qt::Key_Escape);
+        QCOMPARE(fake().lastMessageBox()->text, QStringLiteral("Сохранить изменения в словаре?"));
+        QVERIFY(e.isVisible());
+        fake().answer(Answer::No);
+        QTest::keyClick(e.newword, Qt::Key_Escape);
+        QVERIFY(!e.isVisible());
+        QCOMPARE(fake().messageBoxes.size(), std::size_t{2});
     }
 };
 

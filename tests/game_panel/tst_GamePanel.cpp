@@ -14,12 +14,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -463,6 +465,75 @@ private Q_SLOTS:
         f.gamePanel().GameTxt->deselect();
         f.gamePanel().GameTxt->setFocus(Qt::OtherFocusReason);
         QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("ток"));
+    }
+
+    // The keyboard finds the entry again: after Tab has left it, Alt+И (the B key) puts the
+    // focus back with the word selected, as does «Нет» to «Вы уверены?» asked from a list
+    // while the question's window held the keys; the status bar's hint says so.
+    void theKeyboardFindsTheEntryAgain() {
+        TForm1 &f = form();
+        const QString hint = f.Status->toolTip();
+        // Before a game the key is not the entry's.
+        f.gamePanel().WordGame->setFocus();
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_B, Qt::AltModifier);
+        QTest::qWait(200);
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().WordGame));
+        chooseLevel(0);
+        start(QStringLiteral("кот"));
+        QVERIFY(f.Status->toolTip().contains(QStringLiteral("Alt+И")));
+        play(QStringLiteral("ток"));
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Tab);
+        QVERIFY(!f.gamePanel().GameTxt->hasFocus());
+        QTest::keyClick(focused(), Qt::Key_B, Qt::AltModifier);
+        QTRY_COMPARE(focused(), static_cast<QWidget *>(f.gamePanel().GameTxt));
+        QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("ток"));
+
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Tab); // to the computer's words; the entry deselects
+        QCOMPARE(focused(), static_cast<QWidget *>(f.WordContainer));
+        QVERIFY(!f.gamePanel().GameTxt->hasSelectedText());
+        m_fake->onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {
+            auto *box = new QDialog(&f);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+            box->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            // The window gets the keys back only after the question has been answered.
+            QTimer::singleShot(0, box, &QDialog::close);
+        };
+        QTest::keyClick(f.WordContainer, Qt::Key_Escape); // answered No
+        QTRY_VERIFY(f.findChildren<QDialog *>().isEmpty());
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().GameTxt));
+        QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("ток"));
+        typeText(f.gamePanel().GameTxt, QStringLiteral("кто"));
+        QCOMPARE(f.gamePanel().GameTxt->text(), QStringLiteral("кто"));
+
+        // After the game the hint is as designed.
+        m_fake->onMessageBox = nullptr;
+        m_fake->answer(Answer::Yes);
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
+        QCOMPARE(f.Status->toolTip(), hint);
+    }
+
+    // Tab into «Сложность» lands on the level that is checked, whichever it is.
+    void tabReachesTheCheckedLevel() {
+        TForm1 &f = form();
+        for (int level : {1, 2, 0}) {
+            f.gamePanel().RadioDif->setItemIndex(level);
+            f.gamePanel().WordGame->setFocus();
+            QTest::keyClick(f.gamePanel().WordGame, Qt::Key_Tab);
+            QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().RadioDif->item(level)));
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().BitBtn1));
+        }
+        // The arrows choose within the group, and Tab then lands on the new choice.
+        f.gamePanel().RadioDif->item(0)->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Right);
+        QVERIFY(f.gamePanel().RadioDif->item(1)->isChecked());
+        f.gamePanel().WordGame->setFocus();
+        QTest::keyClick(f.gamePanel().WordGame, Qt::Key_Tab);
+        QCOMPARE(focused(), static_cast<QWidget *>(f.gamePanel().RadioDif->item(1)));
     }
 
     void anUnreadableDictionaryStopsTheStart() {

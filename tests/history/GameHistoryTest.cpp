@@ -120,7 +120,9 @@ TEST_F(GameHistoryTest, AFailedWriteNamesTheFileAndLosesNoEarlierGame) {
         g_failAt = c.step;
         g_failCode = c.code;
         try {
-            AppendGame("Pelorin.db", sampleGame("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost));
+            // A busy file is waited for: a short wait keeps the case short.
+            AppendGame("Pelorin.db", sampleGame("2027-01-02T10:00:00Z", "ТОК", GameEnd::Lost),
+                       Options{100});
             ADD_FAILURE() << "no error at step " << static_cast<int>(c.step);
         } catch (const HistoryError &e) {
             EXPECT_EQ(std::string(e.what()), std::string("Pelorin.db: ") + c.cause);
@@ -165,6 +167,19 @@ TEST_F(GameHistoryTest, ALockedOrDamagedFileIsNamedAndLeftAsItWas) {
         }
     }
     EXPECT_EQ(readFile("Damaged.db"), junk);
+}
+
+// A file that is busy for a moment (another program creating it or switching it to WAL, which
+// SQLite refuses at once instead of waiting) is written once it is free, the game once.
+TEST_F(GameHistoryTest, AMomentarilyBusyFileIsWaitedFor) {
+    static int refusals;
+    refusals = 3;
+    faults::setHook(
+        [](Step step) { return step == Step::Begin && refusals-- > 0 ? SQLITE_BUSY : 0; });
+    AppendGame("Pelorin.db", sampleGame("2027-01-01T10:00:00Z", "КОТ", GameEnd::Won));
+    faults::setHook(nullptr);
+    EXPECT_LT(refusals, 0);
+    EXPECT_EQ(ReadGames("Pelorin.db").size(), 1u);
 }
 
 // Two programs on one folder, each writing its games as fast as it can: every game is there.

@@ -5,6 +5,7 @@
 // in the same hue under a dark one.
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "editor/qt/EditorControls.h"
 #include "editor/qt/dic.h"
 #include "settings/ColorValue.h"
 #include "settings/qt/AppearanceView.h"
@@ -46,6 +47,8 @@ QPalette darkPalette() {
         p.setColor(group, QPalette::Button, window);
         p.setColor(group, QPalette::ButtonText, text);
     }
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
     return p;
 }
 
@@ -212,6 +215,42 @@ private Q_SLOTS:
         QVERIFY2(contrast(shown, background) >= 4.5, qPrintable(shown.name()));
         QVERIFY2(std::abs(shown.hslHue() - design.hslHue()) <= 1, qPrintable(shown.name()));
         QCOMPARE(shown.hslSaturation(), design.hslSaturation());
+    }
+
+    // Under a dark theme an enabled black caption (the editor's «Сохранить», the about box's
+    // author line) shows in the theme's own text colour, not in a grey like its disabled
+    // text; under a light theme it stays black.
+    void enabledBlackTextIsTheThemesText() {
+        for (const bool dark : {false, true}) {
+            ThemeScope theme(dark ? darkPalette() : lightPalette());
+            TSlovarFrm editor;
+            TAboutBox about;
+            const QColor expected = dark ? QColor(230, 230, 230) : QColor(0, 0, 0);
+            QCOMPARE(role(editor.SaveButton, QPalette::ButtonText), expected);
+            QCOMPARE(role(about.Label1, QPalette::WindowText), expected);
+        }
+    }
+
+    // A caption that reads poorly on the button face (the white background buttons) is
+    // drawn over a dark outline.
+    void lightCaptionsHaveAnOutline() {
+        Program p;
+        p.start();
+        const TFrmOptions &o = *p.options;
+        const auto darkPixels = [](QWidget *button) {
+            const QImage image = button->grab().toImage();
+            int dark = 0;
+            // Inside the bevel, where only the caption is drawn.
+            for (int y = 6; y < image.height() - 6; ++y)
+                for (int x = 6; x < image.width() - 6; ++x)
+                    dark += luminance(image.pixelColor(x, y)) < 0.2 ? 1 : 0;
+            return dark;
+        };
+        for (QPushButton *b : {o.rvclr, o.resclr, o.Gameclr})
+            QVERIFY2(darkPixels(b) > 20, qPrintable(b->objectName()));
+        // A text-colour button too, once its colour is white.
+        setCaptionColor(o.RVFNT, cv::rgb(255, 255, 255));
+        QVERIFY(darkPixels(o.RVFNT) > 20);
     }
 
     // The colour buttons show their values as the dialog always did: the text-colour

@@ -36,6 +36,8 @@ WordMakingPanel::WordMakingPanel(QWidget *client, Dictionary &dict, ComposeResul
     KeyboardLayout::instance().registerField(TxtRes);
     nameAfterLabel(TxtRes, SourseWord->title());
     nameAfterLabel(Counter, QStringLiteral("Число букв"));
+    // Unnamed, a reader would call it after its group («Что искать»).
+    nameAfterHint(CounterTo);
     connectGuarded(BeginSearch, &QPushButton::clicked, this, &WordMakingPanel::BeginSearchClick);
     connectGuarded(RadioAmountTo, &QRadioButton::clicked, this,
                    &WordMakingPanel::RadioAmountToClick);
