@@ -278,6 +278,7 @@ void TForm1::FormCreate() {
 // A dictionary that breaks its lines with LF alone reads as one line, and every search finds
 // nothing in it: the user hears why and how to mend it.
 void TForm1::warnAboutLineEnds() {
+    warnAboutEncoding();
     if (!pelorin::textfile::breaksLinesWithLfOnly(
             std::string_view(Dict.DictWords.bytes()).substr(0, 1 << 16)))
         return;
@@ -287,6 +288,23 @@ void TForm1::warnAboutLineEnds() {
                        "строкам CR LF: в нём ничего не найдётся. Сохраните его с концами строк "
                        "CR LF (в терминале: sed -i 's/$/\\r/' %1).")
             .arg(QString::fromStdString(Dict.wordsFile.string())),
+        QStringLiteral("Pelorin 4"), pelorin::DialogService::Icon::Warning,
+        pelorin::DialogService::Buttons::Ok);
+}
+
+// A dictionary in UTF-8 (a list of the user's own, saved by today's editors) is read in the
+// code page all the same, and none of its words is ever found: the user hears why.
+void TForm1::warnAboutEncoding() {
+    const QString encoding =
+        pelorin::otherEncodingOf(std::string_view(Dict.DictWords.bytes()).substr(0, 1 << 16));
+    if (encoding.isEmpty())
+        return;
+    pelorin::dialogs().messageBox(
+        this,
+        QStringLiteral("Словарь %1 похож на текст в кодировке %2, а Pelorin читает словарь в "
+                       "кодировке Windows-1251: слова из него не найдутся. Сохраните его в "
+                       "кодировке Windows-1251.")
+            .arg(QString::fromStdString(Dict.wordsFile.string()), encoding),
         QStringLiteral("Pelorin 4"), pelorin::DialogService::Icon::Warning,
         pelorin::DialogService::Buttons::Ok);
 }

@@ -221,7 +221,9 @@ private:
     // The settings step of FormCreate: reads the settings file and applies it to the word
     // boxes (settings/qt/MainWindowSettings.h).
     void ApplyStartupSettings();
+    // Says when the dictionary cannot be searched as it is: LF line ends, another encoding.
     void warnAboutLineEnds();
+    void warnAboutEncoding();
     // The letter rules from the settings file, shown by MnuYoAsE's check.
     void ReadLetterSettings();
 

@@ -66,7 +66,7 @@ std::string table(const std::vector<history::GameRecord> &games) {
         rows.push_back(
             {shortTime(g.startedAt), g.source,
              known ? kLevels[static_cast<std::size_t>(g.level)] : std::to_string(g.level),
-             std::to_string(g.playerScore) + ':' + std::to_string(g.computerScore),
+             std::to_string(g.computerScore) + ':' + std::to_string(g.playerScore),
              std::to_string(g.hints), std::to_string(g.found) + " из " + std::to_string(g.possible),
              outcomeInWords(g.outcome)});
     }

@@ -144,8 +144,7 @@ void WordGame::record(const std::string &word) {
 
 std::optional<GameHint> WordGame::hint() {
     // The word of the last hint while its slot still holds it (neither side named it).
-    if (m_hintSlot == 0 || m_hintSlot >= ComputerWords.size() ||
-        ComputerWords.isEmpty(m_hintSlot)) {
+    if (!hintIsOpen()) {
         m_hint = {};
         m_hintSlot = 0;
         for (std::size_t i = 1; i < ComputerWords.size() && m_hintSlot == 0; ++i) {

@@ -118,6 +118,12 @@ public:
     // when no candidate is left.
     std::optional<GameHint> hint();
 
+    // Whether the word of the last hint is still unnamed (false when there was none).
+    bool hintIsOpen() const {
+        return m_hintSlot != 0 && m_hintSlot < ComputerWords.size() &&
+               !ComputerWords.isEmpty(m_hintSlot);
+    }
+
     // The game so far as the review shows it. The spellings of a word with Е and with Ё count
     // once, as they are one word in play.
     GameReview review() const;

@@ -338,6 +338,9 @@ void GamePanel::showAcceptedWordAndAnswer(const QString &word) {
     if (const std::optional<std::string> answer = m_game.computerAnswer(level)) {
         m_results.computerWords->appendPlainText(shown(*answer));
         showGameScore();
+        // A hint about a word that either side has just named tells nothing any more.
+        if (!m_game.hintIsOpen())
+            LblHint->clear();
     } else {
         endOfGame();
     }

@@ -36,6 +36,30 @@ bool darkPalette(const QPalette &palette) {
     return palette.color(QPalette::Window).lightness() < 128;
 }
 
+// The time axis spans the games, at least an hour (a single game, a few in one sitting), and
+// writes its ticks so that no two read the same: the hours within one day, with the day in
+// the title; the day and hour over a few days; the day over longer spans.
+void fitTimeAxis(QDateTimeAxis &axis, QDateTime first, QDateTime last) {
+    constexpr qint64 kLeastSpanSecs = 3600;
+    if (const qint64 span = first.secsTo(last); span < kLeastSpanSecs) {
+        const qint64 widen = (kLeastSpanSecs - span) / 2;
+        first = first.addSecs(-widen);
+        last = last.addSecs(kLeastSpanSecs - span - widen);
+    }
+    axis.setRange(first, last);
+    const qint64 step = first.secsTo(last) / std::max(1, axis.tickCount() - 1);
+    QString title = QStringLiteral("Конец игры");
+    if (first.date() == last.date()) {
+        axis.setFormat(QStringLiteral("HH:mm"));
+        title += QStringLiteral(", ") + first.date().toString(QStringLiteral("dd.MM.yyyy"));
+    } else if (step < 24 * 3600) {
+        axis.setFormat(QStringLiteral("dd.MM HH:mm"));
+    } else {
+        axis.setFormat(QStringLiteral("dd.MM.yy"));
+    }
+    axis.setTitleText(title);
+}
+
 } // namespace
 
 StatisticsWindow::StatisticsWindow(QWidget *owner, QStringList levelNames)
@@ -160,9 +184,7 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
     chart->setTitle(QStringLiteral("Доля найденных слов по играм"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto *timeAxis = new QDateTimeAxis;
-    timeAxis->setFormat(QStringLiteral("dd.MM.yy"));
     timeAxis->setTickCount(5);
-    timeAxis->setTitleText(QStringLiteral("Конец игры"));
     auto *shareAxis = new QValueAxis;
     shareAxis->setRange(0, 100);
     shareAxis->setLabelFormat(QStringLiteral("%d %%"));
@@ -199,14 +221,8 @@ void StatisticsWindow::showGames(const std::vector<history::GameRecord> &games) 
         series->attachAxis(timeAxis);
         series->attachAxis(shareAxis);
     }
-    // A single moment still gets an axis of some width.
-    if (first.isValid()) {
-        if (first == last) {
-            first = first.addSecs(-1800);
-            last = last.addSecs(1800);
-        }
-        timeAxis->setRange(first, last);
-    }
+    if (first.isValid())
+        fitTimeAxis(*timeAxis, first, last);
     // The window's own type in either theme (the dark theme's is larger than the window's).
     QFont text = windowFont();
     QFont heading = text;

@@ -129,6 +129,25 @@ private Q_SLOTS:
         QVERIFY(fake().messageBoxes.empty());
     }
 
+    // A list in UTF-8 finds none of its words, read in the code page: choosing it, or
+    // starting with it, says so, naming the file; the list is still taken, as chosen.
+    void aListInUtf8IsNamed() {
+        writeFile("mine.txt", "кит\r\nкат\r\n");
+        openWindow();
+        QVERIFY(fake().messageBoxes.empty());
+        fake().openAnswers.push_back(QStringLiteral("mine.txt"));
+        menu().MnuDictOther->trigger();
+        QVERIFY(menu().MnuDictOther->isChecked());
+        QVERIFY(fake().lastMessageBox());
+        QVERIFY2(fake().lastMessageBox()->text.contains(QStringLiteral("mine.txt")) &&
+                     fake().lastMessageBox()->text.contains(QStringLiteral("UTF-8")),
+                 qPrintable(fake().lastMessageBox()->text));
+        fake().clearRecords();
+        openWindow();
+        QVERIFY(fake().lastMessageBox());
+        QVERIFY(fake().lastMessageBox()->text.contains(QStringLiteral("UTF-8")));
+    }
+
     void theInstalledWiderList() {
         if (!QFile::exists(
                 QString::fromStdString((InstalledListsFolder() / "Words-full.txt").string())))

@@ -873,12 +873,13 @@ TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {
     pelorin::history::AppendGame(
         "home/.local/share/pelorin/Pelorin.db",
         pelorin::test::sampleGame("2027-01-03T09:30:00Z", "ДОМ, \"ДВА\"", GameEnd::GaveUp));
+    // The score reads as the game's score label does: the computer's first.
     const CliRun table = cli({"history"});
     EXPECT_EQ(table.status, 0) << table.err;
     EXPECT_EQ(table.out,
               "Начало (UTC)      Слово       Уровень  Счёт  Подсказки  Найдено  Исход\n"
-              "2027-01-01 10:00  КОЛЕСО      Сложно   7:12  1          2 из 9   поражение\n"
-              "2027-01-03 09:30  ДОМ, \"ДВА\"  Сложно   7:12  1          2 из 9   сдался\n");
+              "2027-01-01 10:00  КОЛЕСО      Сложно   12:7  1          2 из 9   поражение\n"
+              "2027-01-03 09:30  ДОМ, \"ДВА\"  Сложно   12:7  1          2 из 9   сдался\n");
     const CliRun csv = cli({"history", "--csv", "--since=2027-01-02"});
     EXPECT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(csv.out,

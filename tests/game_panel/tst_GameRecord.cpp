@@ -18,6 +18,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTimeAxis>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -26,8 +27,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
+
+#include <filesystem>
 
 using namespace pelorin;
 using namespace pelorin::test;
@@ -44,6 +48,25 @@ QStringList missedOf(const GameReviewWindow &review) {
     for (const std::string &w : review.missedWords())
         words << QString::fromStdString(cp1251::toUtf8(w));
     return words;
+}
+
+// The labels of the statistics chart's time axis at its ticks, as the axis writes them.
+QStringList tickLabels(const StatisticsWindow &s) {
+    const auto *axis =
+        qobject_cast<QDateTimeAxis *>(s.Chart->chart()->axes(Qt::Horizontal).value(0));
+    QStringList labels;
+    if (!axis || axis->tickCount() < 2)
+        return labels;
+    const qint64 from = axis->min().toMSecsSinceEpoch();
+    const qint64 step = (axis->max().toMSecsSinceEpoch() - from) / (axis->tickCount() - 1);
+    for (int i = 0; i < axis->tickCount(); ++i)
+        labels << QDateTime::fromMSecsSinceEpoch(from + i * step).toString(axis->format());
+    return labels;
+}
+
+bool ticksAreDistinct(const StatisticsWindow &s) {
+    const QStringList labels = tickLabels(s);
+    return labels.size() > 1 && labels.size() == QSet<QString>(labels.begin(), labels.end()).size();
 }
 
 } // namespace
@@ -172,6 +195,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.gamePanel().GameTxt));
         play("кто"); // the computer answers ОК
         QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("2:1"));
+        QCOMPARE(hintLabel()->text(), QString()); // КТО is named: its hint is gone
         QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_H, Qt::ControlModifier); // now about ТО
         QCOMPARE(hintLabel()->text(), QStringLiteral("Т· (2 буквы)"));
         m_fake->answer(Answer::Yes);
@@ -298,6 +322,15 @@ private Q_SLOTS:
         QCOMPARE(static_cast<QLineSeries *>(series[0])->count(), 2);
         QCOMPARE(static_cast<QLineSeries *>(series[1])->count(), 0);
         QCOMPARE(static_cast<QLineSeries *>(series[2])->at(0).y(), 75.0);
+        QVERIFY2(ticksAreDistinct(*s), qPrintable(tickLabels(*s).join(", ")));
+
+        // Games minutes apart, as in one sitting: the time axis still tells its ticks apart.
+        for (const char *file : {"Pelorin.db", "Pelorin.db-wal", "Pelorin.db-shm"})
+            std::filesystem::remove(file);
+        history::AppendGame("Pelorin.db", row(1, GameEnd::Won, 2, "2027-01-02T10:03:00Z", "ЛЕС"));
+        history::AppendGame("Pelorin.db", row(1, GameEnd::Won, 2, "2027-01-02T10:04:00Z", "ЛЕС"));
+        f.MnuStats->trigger();
+        QVERIFY2(ticksAreDistinct(*s), qPrintable(tickLabels(*s).join(", ")));
     }
 };
 

@@ -54,6 +54,29 @@ private Q_SLOTS:
         QCOMPARE(QByteArray::fromStdString(toCp1251Lossless(text)), bytes);
     }
 
+    // A list's first bytes in another encoding than the code page the lists are read in.
+    void otherEncodingOfAList_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QString>("encoding"); // empty: the code page
+        QTest::newRow("code page") << QByteArray("\xEA\xEE\xF2\r\n\xF2\xEE\xEA\r\n") << QString();
+        QTest::newRow("ASCII") << QByteArray("abc\r\n") << QString();
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("UTF-8") << QStringLiteral("кот\r\nток\r\n").toUtf8()
+                               << QStringLiteral("UTF-8");
+        QTest::newRow("UTF-8 cut inside a letter")
+            << QStringLiteral("кот\r\nт").toUtf8().chopped(1) << QStringLiteral("UTF-8");
+        QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                             "abc")
+                                               << QStringLiteral("UTF-8");
+        QTest::newRow("UTF-16 byte order mark")
+            << QByteArray("\xFF\xFE:\x04") << QStringLiteral("UTF-16");
+    }
+    void otherEncodingOfAList() {
+        QFETCH(QByteArray, head);
+        QFETCH(QString, encoding);
+        QCOMPARE(otherEncodingOf(std::string_view(head.constData(), head.size())), encoding);
+    }
+
     void validatorRefusesWhatTheCodePageCannotHold_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
