@@ -16,9 +16,11 @@
 #include "widgets/Labels.h"
 #include "widgets/Pictures.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QValidator>
 #include <tuple>
 #include <utility>
@@ -132,7 +134,29 @@ void CrosswordPanel::buildPreview() {
     CrsWrd->setValidator(new PatternValidator(CrsWrd));
     CrsWrd->setToolTip(QStringLiteral(
         "? - одна буква, * - любые буквы, [оа] - одна из этих букв, [^оа] - любая, кроме них, "
-        "α - гласная, β - согласная"));
+        "α - гласная (Ctrl+1), β - согласная (Ctrl+2)"));
+    // No keyboard layout types α or β: two keys of the field's own put them at the cursor,
+    // and its context menu lists them with the edit's own commands.
+    auto insertKey = [this](const QString &text, const QString &what, Qt::Key key) {
+        auto *action = new QAction(what + QStringLiteral(" (") + text + QLatin1Char(')'), CrsWrd);
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        QObject::connect(action, &QAction::triggered, CrsWrd,
+                         [this, text] { CrsWrd->insert(text); });
+        CrsWrd->addAction(action);
+    };
+    insertKey(QString(QChar(static_cast<char16_t>(kVowelClass))), QStringLiteral("Гласная"),
+              Qt::Key_1);
+    insertKey(QString(QChar(static_cast<char16_t>(kConsonantClass))), QStringLiteral("Согласная"),
+              Qt::Key_2);
+    CrsWrd->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(CrsWrd, &QWidget::customContextMenuRequested, CrsWrd, [this](QPoint at) {
+        QMenu *menu = CrsWrd->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addActions(CrsWrd->actions());
+        menu->popup(CrsWrd->mapToGlobal(at));
+    });
 }
 
 // The pattern's length, the search button and the hint below.

@@ -251,6 +251,20 @@ private Q_SLOTS:
         // The two class characters are taken too.
         typeText(f.crosswordPanel().CrsWrd, QStringLiteral("αβ"));
         QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("к№ αβ"));
+        // Which no layout types: Ctrl+1 and Ctrl+2 put them at the cursor, also with the
+        // Russian layer on, and the field's menu lists both.
+        f.crosswordPanel().CrsWrd->clear();
+        KeyboardLayout::instance().setRussian(true);
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("r"));
+        QTest::keyClick(f.crosswordPanel().CrsWrd, Qt::Key_2, Qt::ControlModifier);
+        QTest::keyClick(f.crosswordPanel().CrsWrd, Qt::Key_1, Qt::ControlModifier);
+        typeText(f.crosswordPanel().CrsWrd, QStringLiteral("n"));
+        QCOMPARE(f.crosswordPanel().CrsWrd->text(), QStringLiteral("кβαт"));
+        QStringList menuItems;
+        for (const QAction *a : f.crosswordPanel().CrsWrd->actions())
+            menuItems << a->text();
+        QCOMPARE(menuItems, (QStringList{"Гласная (α)", "Согласная (β)"}));
+        KeyboardLayout::instance().setRussian(false);
 
         // A word field of the Russian keyboard layer: the keys of к?т on a Latin keyboard.
         f.crosswordPanel().CrsWrd->clear();
