@@ -44,13 +44,6 @@ ScanInfo CrossWordsFromFile(const std::filesystem::path &dict,
 // Every word of the file that the anagram search may use, offered to it in file order.
 ScanInfo OfferWordsFromFile(const std::filesystem::path &dict, AnagramSearch &search);
 
-// A guess at the encoding of a dictionary from its first bytes: UTF-16 when it starts with
-// a byte order mark or every other byte is zero, UTF-8 when it starts with a byte order
-// mark or holds multi-byte UTF-8 sequences and nothing that is not UTF-8; otherwise it
-// is taken for what it should be, Windows-1251 (so is plain ASCII).
-enum class Encoding { Cp1251, Utf8, Utf16 };
-Encoding GuessEncoding(std::string_view head);
-
 // Appends the word upper-cased and in UTF-8.
 void AppendUpperUtf8(std::string &out, std::string_view word);
 

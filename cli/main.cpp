@@ -410,13 +410,13 @@ Options parse(int argc, char **argv) {
 // Says on standard error when the dictionary looks like another encoding; it is read as
 // code page 1251 all the same, so the results do not change.
 void warnAboutEncoding(const std::string &dict, std::string_view head) {
-    const pelorin::cli::Encoding e = pelorin::cli::GuessEncoding(head);
-    if (e == pelorin::cli::Encoding::Cp1251)
+    const pelorin::textfile::Encoding e = pelorin::textfile::GuessEncoding(head);
+    if (e == pelorin::textfile::Encoding::Cp1251)
         return;
     std::fprintf(stderr,
                  "pelorin-cli: предупреждение: словарь %s похож на текст в кодировке %s, а "
                  "читается как Windows-1251\n",
-                 dict.c_str(), e == pelorin::cli::Encoding::Utf8 ? "UTF-8" : "UTF-16");
+                 dict.c_str(), e == pelorin::textfile::Encoding::Utf8 ? "UTF-8" : "UTF-16");
 }
 
 // Says on standard error when the dictionary breaks its lines with LF alone: it reads as one

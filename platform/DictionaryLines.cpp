@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unicode/utf8.h>
 
 namespace fs = std::filesystem;
 
@@ -163,6 +164,44 @@ bool breaksLinesWithLfOnly(std::string_view head) noexcept {
     // Up to a byte 26, where the line reader stops.
     head = head.substr(0, head.find('\x1a'));
     return head.find('\n') != std::string_view::npos && head.find('\r') == std::string_view::npos;
+}
+
+// ICU's detector (ucsdet) is not used here: on the first 64 KiB of Words.txt it takes
+// 3.3 ms (1.9 ms on the same list in UTF-8, 0.65 ms even on 4 KiB), about as long as a whole
+// `pelorin-cli make` on the big list, against 0.05 ms for these rules; and on a few lines
+// its best match for Russian text in the code page is IBM420, for ASCII text in UTF-16
+// without a byte order mark ISO-8859-9.
+Encoding GuessEncoding(std::string_view head) {
+    const auto *b = reinterpret_cast<const unsigned char *>(head.data());
+    const std::size_t n = head.size();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+        return Encoding::Utf16;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return Encoding::Utf8;
+    // In UTF-16 the high byte of every ASCII character is 0 and that of every Cyrillic one
+    // 4, so one parity of the bytes holds almost nothing else; in the code page both are
+    // control characters that a word list does not hold.
+    std::size_t high[2] = {0, 0}, zeros = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        high[i & 1] += b[i] == 0 || b[i] == 4;
+        zeros += b[i] == 0;
+    }
+    if (n >= 4 && zeros > 0 && (high[0] * 10 >= (n + 1) / 2 * 9 || high[1] * 10 >= n / 2 * 9))
+        return Encoding::Utf16;
+    // Code page 1251 letters follow one another; in UTF-8 a lead byte must be followed by
+    // continuation bytes (0x80..0xBF), which Russian text in the code page almost never is.
+    std::size_t sequences = 0;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t start = i;
+        if (U8_IS_LEAD(b[i]) && i + 1 + U8_COUNT_TRAIL_BYTES(b[i]) > n)
+            break; // cut off by the end of the head
+        UChar32 c = 0;
+        U8_NEXT(b, i, n, c);
+        if (c < 0)
+            return Encoding::Cp1251;
+        sequences += i - start > 1;
+    }
+    return sequences > 0 ? Encoding::Utf8 : Encoding::Cp1251;
 }
 
 std::string joinLines(const std::vector<std::string_view> &lines) {

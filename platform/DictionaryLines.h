@@ -136,6 +136,13 @@ std::size_t countLinesOfFile(const std::filesystem::path &name);
 // LF and no CR, so the line rules read it as one line and a search finds nothing in it.
 bool breaksLinesWithLfOnly(std::string_view head) noexcept;
 
+// A guess at the encoding of a dictionary from its first bytes: UTF-16 when it starts with
+// a byte order mark or every other byte is zero, UTF-8 when it starts with a byte order
+// mark or holds multi-byte UTF-8 sequences and nothing that is not UTF-8; otherwise it
+// is taken for what it should be, Windows-1251 (so is plain ASCII).
+enum class Encoding { Cp1251, Utf8, Utf16 };
+Encoding GuessEncoding(std::string_view head);
+
 // Every line followed by CR LF.
 std::string joinLines(const std::vector<std::string_view> &lines);
 

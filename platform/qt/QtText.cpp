@@ -1,9 +1,7 @@
 #include "platform/qt/QtText.h"
 
 #include "platform/Cp1251.h"
-
-#include <QStringDecoder>
-#include <algorithm>
+#include "platform/DictionaryLines.h"
 
 namespace pelorin {
 
@@ -31,18 +29,15 @@ std::string toCp1251Lossless(const QString &text) {
 }
 
 QString otherEncodingOf(std::string_view head) {
-    if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF"))
-        return QStringLiteral("UTF-16");
-    if (head.starts_with("\xEF\xBB\xBF"))
+    switch (textfile::GuessEncoding(head)) {
+    case textfile::Encoding::Utf8:
         return QStringLiteral("UTF-8");
-    // Letters of the code page follow one another; in UTF-8 a lead byte is followed by
-    // continuation bytes, which Russian text in the code page almost never is. A stateful
-    // decoder keeps a letter cut off by the end of the head to itself instead of failing.
-    if (std::none_of(head.begin(), head.end(), [](char c) { return (c & 0x80) != 0; }))
-        return {};
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8(QByteArrayView(head.data(), static_cast<qsizetype>(head.size())));
-    return utf8.hasError() ? QString() : QStringLiteral("UTF-8");
+    case textfile::Encoding::Utf16:
+        return QStringLiteral("UTF-16");
+    case textfile::Encoding::Cp1251:
+        break;
+    }
+    return {};
 }
 
 } // namespace pelorin

@@ -17,8 +17,9 @@ std::optional<std::string> toCp1251(const QString &text);
 std::string toCp1251Lossless(const QString &text);
 
 // "UTF-8" or "UTF-16" when a list's first bytes are plainly in that encoding rather than in
-// the code page that the lists are read in (a byte order mark, or letters that only UTF-8
-// spells so; the head may end inside a letter); empty otherwise, plain ASCII included.
+// the code page that the lists are read in, by the guess pelorin-cli makes too
+// (textfile::GuessEncoding; the head may end inside a letter); empty otherwise, plain ASCII
+// included.
 QString otherEncodingOf(std::string_view head);
 
 } // namespace pelorin

@@ -5,6 +5,7 @@
 #include "cli/DictionaryScan.h"
 #include "dictionary/Dictionary.h"
 #include "platform/CharCase.h"
+#include "platform/DictionaryLines.h"
 #include "tests/crossword/RandomText.h"
 #include "tests/support/Files.h"
 
@@ -130,21 +131,21 @@ TEST(DictionaryScan, GuessesForeignEncodingsFromTheFirstBytes) {
     }
     struct Case {
         std::string head;
-        cli::Encoding expected;
+        textfile::Encoding expected;
     } cases[] = {
-        {cp(russian), cli::Encoding::Cp1251},
-        {"plain ascii\r\n", cli::Encoding::Cp1251},
-        {"", cli::Encoding::Cp1251},
-        {russian, cli::Encoding::Utf8},
+        {cp(russian), textfile::Encoding::Cp1251},
+        {"plain ascii\r\n", textfile::Encoding::Cp1251},
+        {"", textfile::Encoding::Cp1251},
+        {russian, textfile::Encoding::Utf8},
         {"\xEF\xBB\xBF"
          "abc",
-         cli::Encoding::Utf8},
-        {russian.substr(0, russian.size() - 5), cli::Encoding::Utf8}, // cut inside a character
-        {le, cli::Encoding::Utf16},
-        {be, cli::Encoding::Utf16},
-        {"\xFF\xFE", cli::Encoding::Utf16},
-        {std::string("a\0b\0\r\0\n\0", 8), cli::Encoding::Utf16},
+         textfile::Encoding::Utf8},
+        {russian.substr(0, russian.size() - 5), textfile::Encoding::Utf8}, // cut inside a character
+        {le, textfile::Encoding::Utf16},
+        {be, textfile::Encoding::Utf16},
+        {"\xFF\xFE", textfile::Encoding::Utf16},
+        {std::string("a\0b\0\r\0\n\0", 8), textfile::Encoding::Utf16},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(cli::GuessEncoding(c.head), c.expected) << testing::PrintToString(c.head);
+        EXPECT_EQ(textfile::GuessEncoding(c.head), c.expected) << testing::PrintToString(c.head);
 }

@@ -70,6 +70,11 @@ private Q_SLOTS:
                                                << QStringLiteral("UTF-8");
         QTest::newRow("UTF-16 byte order mark")
             << QByteArray("\xFF\xFE:\x04") << QStringLiteral("UTF-16");
+        // As pelorin-cli names it: every other byte zero or 4, without a byte order mark.
+        const QString cat = QStringLiteral("кот\r\n");
+        QTest::newRow("UTF-16 without a byte order mark")
+            << QByteArray(reinterpret_cast<const char *>(cat.utf16()), cat.size() * 2)
+            << QStringLiteral("UTF-16");
     }
     void otherEncodingOfAList() {
         QFETCH(QByteArray, head);
