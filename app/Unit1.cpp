@@ -107,7 +107,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
         [this] { return typingField(); }, this);
     DictMenu = new pelorin::DictionaryMenu(N2, N6, Dict, this,
                                            pelorin::InstalledListsFolder() / "Words-full.txt",
-                                           [this] { warnAboutLineEnds(); });
+                                           [this] { warnAboutUnsearchableList(); });
     pelorin::addDesktopAids({ToolButton1, ToolButton2, ToolButton3, ToolButton5, ToolButton10,
                              ToolButton7, ToolButton9},
                             m_results);
@@ -259,7 +259,7 @@ void TForm1::FormCreate() {
     pelorin::KeyboardLayout::instance().activateRussian();
     try {
         DictMenu->readAtStartUp();
-        warnAboutLineEnds();
+        warnAboutUnsearchableList();
         MnuMake->setEnabled(false);
         ToolButton3->setEnabled(MnuMake->isEnabled());
         ApplyStartupSettings();
@@ -275,10 +275,14 @@ void TForm1::FormCreate() {
     pelorin::EnsureSendFile(Dict);
 }
 
+void TForm1::warnAboutUnsearchableList() {
+    warnAboutEncoding();
+    warnAboutLineEnds();
+}
+
 // A dictionary that breaks its lines with LF alone reads as one line, and every search finds
 // nothing in it: the user hears why and how to mend it.
 void TForm1::warnAboutLineEnds() {
-    warnAboutEncoding();
     if (!pelorin::textfile::breaksLinesWithLfOnly(
             std::string_view(Dict.DictWords.bytes()).substr(0, 1 << 16)))
         return;

@@ -221,9 +221,10 @@ private:
     // The settings step of FormCreate: reads the settings file and applies it to the word
     // boxes (settings/qt/MainWindowSettings.h).
     void ApplyStartupSettings();
-    // Says when the dictionary cannot be searched as it is: LF line ends, another encoding.
-    void warnAboutLineEnds();
+    // Says when the dictionary cannot be searched as it is: another encoding, LF line ends.
+    void warnAboutUnsearchableList();
     void warnAboutEncoding();
+    void warnAboutLineEnds();
     // The letter rules from the settings file, shown by MnuYoAsE's check.
     void ReadLetterSettings();
 
