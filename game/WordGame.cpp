@@ -54,8 +54,7 @@ std::optional<std::int32_t> WordGame::start(std::string_view sourceWord, LetterR
     m_unknownWord.clear();
     m_sourceWords = ComputerWords;
     m_playerWords.clear();
-    m_hint = {};
-    m_hintSlot = 0;
+    m_hintSlot = 0; // hint() takes a new word
     HintCount = 0;
     return m_found.FoundCount;
 }

@@ -120,23 +120,6 @@ public:
             fail(rc);
     }
 
-    int intQuery(const char *sql) {
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr);
-        int value = 0;
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW) {
-                value = sqlite3_column_int(st, 0);
-                rc = SQLITE_OK;
-            }
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_OK)
-            fail(rc);
-        return value;
-    }
-
     sqlite3 *db() const { return m_db; }
 
 private:
@@ -189,7 +172,11 @@ private:
 
 // Inside the write transaction: brings the schema up to this program's version.
 void upgrade(Connection &c) {
-    const int version = c.intQuery("PRAGMA user_version");
+    const int version = [&c] {
+        Statement query(c, "PRAGMA user_version");
+        query.step();
+        return query.integer(0);
+    }();
     if (version >= kSchemaVersion)
         return;
     for (int v = version; v < kSchemaVersion; ++v)

@@ -137,7 +137,8 @@ void GameReviewWindow::showReview(const GameReview &review, const QString &level
     }
     CopyBtn->setEnabled(!m_missed.empty());
     SaveBtn->setEnabled(!m_missed.empty());
-    ShowAgain->setChecked(ReadShowReview(settingsFilePath()));
+    // The window comes up only while the setting is on (the game panel has just read it).
+    ShowAgain->setChecked(true);
     if (!m_placed) {
         placeBesideOwner();
         m_placed = true;

@@ -24,7 +24,8 @@ class GameReviewWindow : public QDialog {
 public:
     explicit GameReviewWindow(QWidget *owner);
 
-    // Fills the window with `review` of a game played at `levelName`.
+    // Fills the window with `review` of a game played at `levelName` and shows it; called only
+    // while the settings file has the review on.
     void showReview(const GameReview &review, const QString &levelName);
 
     // The missed words, in the order shown.

@@ -408,10 +408,16 @@ TEST_F(WordGameTest, HintsShowALetterAtATimeForAPointEach) {
     EXPECT_EQ(score(), "5:1");
     EXPECT_EQ(game.HintCount, 4);
 
-    // A new game starts without hints.
+    // A new game starts without hints, and its review without the last game's words.
     game.resetScores();
     ASSERT_EQ(start("кот"), 5);
     EXPECT_EQ(game.HintCount, 0);
+    EXPECT_EQ(game.review().found, 0);
+    EXPECT_EQ(game.review().computerWords, 0);
+    EXPECT_EQ(hint(), "К/3");
+    // A hint still open when a game starts is not carried on into it.
+    game.resetScores();
+    ASSERT_EQ(start("кот"), 5);
     EXPECT_EQ(hint(), "К/3");
 }
 

@@ -207,6 +207,14 @@ private Q_SLOTS:
         QCOMPARE(rows[0].hints, 3);
         QCOMPARE(rows[0].playerScore, 0);
         QCOMPARE(review()->LblHints->text(), QStringLiteral("Подсказок (открыто букв): 3"));
+
+        // A hint about a word that neither side names in a turn stays shown.
+        start(QStringLiteral("кот"));
+        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(hintLabel()->text(), QStringLiteral("К·· (3 буквы)"));
+        play("ток"); // the computer answers ОК
+        QCOMPARE(f.gamePanel().LblScore->text(), QStringLiteral("2:2"));
+        QCOMPARE(hintLabel()->text(), QStringLiteral("К·· (3 буквы)"));
     }
 
     void theReviewCanBeTurnedOffFromItself() {
@@ -236,6 +244,7 @@ private Q_SLOTS:
         m_fake->answer(Answer::Yes);
         QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Escape);
         QVERIFY(review()->isVisible());
+        QVERIFY(review()->ShowAgain->isChecked()); // unchecked in it before
     }
 
     void theMissedWordsAreCopiedAndSavedAsTheToolBarsLists() {
