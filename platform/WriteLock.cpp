@@ -30,13 +30,13 @@ constexpr const char *kJournalName = ".pelorin.journal";
 constexpr std::string_view kJournalHead = "pelorin journal 2";
 constexpr std::string_view kFirstJournalHead = "pelorin journal 1"; // absolute names
 
-// The lock file of `folder`, named as a message would name it.
-fs::path lockPath(const fs::path &folder) {
-    return folder == "." ? fs::path(kLockName) : folder / kLockName;
-}
-
+// `name` in `folder`, named as a message would name it.
 fs::path inFolder(const fs::path &folder, const fs::path &name) {
     return folder == "." ? name : folder / name;
+}
+
+fs::path lockPath(const fs::path &folder) {
+    return inFolder(folder, kLockName);
 }
 
 // Opens (or creates) the lock file of `folder` without following a link: a link in its
