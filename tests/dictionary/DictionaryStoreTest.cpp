@@ -444,6 +444,46 @@ TEST(DictionaryStore, AKeptOldFileThatIsGoneIsReportedOnceAndTheChangeCompleted)
     expectNoLeftovers();
 }
 
+// Killed with the new dictionary in place and the new send.txt still a temporary; then a
+// program that takes no lock replaces the dictionary. The next writer undoes the change but
+// leaves that file as it is, in the folder (the file is another than the change's) and in a
+// copy of the folder (the file is not the change's size).
+TEST(DictionaryStore, AFileReplacedSinceACutShortChangeStaysWhenTheChangeIsUndone) {
+    const std::string other = cp("аба\r\nкот\r\nнос\r\nрот\r\nяк\r\n");
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "in a copy of the folder" : "in the folder");
+        fs::remove_all("f");
+        fs::remove_all("g");
+        fs::create_directory("f");
+        writeFile("f/Words.txt", kWords);
+        writeFile("f/send.txt", kSent);
+        const std::vector<test::TracedStep> trace = [] {
+            Dictionary d = in("f");
+            d.DictLineCount = 4;
+            LoadDictionary(d);
+            return test::traceOf([&] { AddWordsToDictionary(d, {cp("лес")}); });
+        }();
+        int sendRename = -1;
+        for (int i = 0; i < static_cast<int>(trace.size()); ++i)
+            if (trace[i].first == Step::Rename && trace[i].second.filename() == "send.txt")
+                sendRename = i;
+        ASSERT_GE(sendRename, 0);
+        writeFile("f/Words.txt", kWords);
+        writeFile("f/send.txt", kSent);
+        killedAdd("f", sendRename);
+        ASSERT_EQ(readFile("f/Words.txt"), kNewWords);
+        ASSERT_EQ(readFile("f/send.txt"), kSent);
+        const fs::path here = copied ? "g" : "f";
+        if (copied)
+            fs::copy("f", "g", fs::copy_options::recursive);
+        textfile::replaceBytes(here / "Words.txt", other);
+        { const DictionaryStore::Change next(in(here).store()); }
+        EXPECT_EQ(readFile(here / "Words.txt"), other);
+        EXPECT_EQ(readFile(here / "send.txt"), kSent);
+        expectNoLeftoversIn(here);
+    }
+}
+
 // The causes the issue met in the field, each with the file it is about: nothing changes.
 // Those that the file modes give a normal user (a read-only or unreadable send.txt, a
 // read-only disk, a full one) are put into the step where the system reports them, so that
