@@ -30,13 +30,13 @@ constexpr const char *kJournalName = ".pelorin.journal";
 constexpr std::string_view kJournalHead = "pelorin journal 2";
 constexpr std::string_view kFirstJournalHead = "pelorin journal 1"; // absolute names
 
-// The lock file of `folder`, named as a message would name it.
-fs::path lockPath(const fs::path &folder) {
-    return folder == "." ? fs::path(kLockName) : folder / kLockName;
-}
-
+// `name` in `folder`, named as a message would name it.
 fs::path inFolder(const fs::path &folder, const fs::path &name) {
     return folder == "." ? name : folder / name;
+}
+
+fs::path lockPath(const fs::path &folder) {
+    return inFolder(folder, kLockName);
 }
 
 // Opens (or creates) the lock file of `folder` without following a link: a link in its
@@ -103,8 +103,8 @@ std::string journalText(const Journal &journal) {
     for (const JournalEntry &e : journal.entries)
         for (const std::string &field :
              {e.target, e.temporary, e.backup, std::to_string(e.made.device),
-              std::to_string(e.made.inode), std::to_string(e.size),
-              std::to_string(e.folder.device), std::to_string(e.folder.inode)})
+              std::to_string(e.made.inode), std::to_string(e.size), std::to_string(e.folder.device),
+              std::to_string(e.folder.inode)})
             put(field);
     put("end");
     return text;
@@ -182,8 +182,8 @@ std::optional<Journal> parseJournal(std::string_view text, const fs::path &folde
             e.target = target.parent_path() == absoluteFolder ? target.filename().string()
                                                               : target.string();
             e.temporary = fs::path(fields[i + 1]).filename().string();
-            e.backup = fields[i + 2].empty() ? std::string()
-                                             : fs::path(fields[i + 2]).filename().string();
+            e.backup =
+                fields[i + 2].empty() ? std::string() : fs::path(fields[i + 2]).filename().string();
             if (fs::path(fields[i + 1]).lexically_normal().parent_path() != target.parent_path() ||
                 (!e.backup.empty() &&
                  fs::path(fields[i + 2]).lexically_normal().parent_path() != target.parent_path()))
@@ -276,7 +276,7 @@ std::vector<Located> locate(const fs::path &folder, const Journal &journal) {
                       : isFile(l.temporary, e.made) ? State::Pending
                                                     : State::Other;
         } else {
-            l.state = isRegular(l.temporary)                                 ? State::Pending
+            l.state = isRegular(l.temporary)                             ? State::Pending
                       : isRegular(l.target, &st) && st.st_size == e.size ? State::Placed
                                                                          : State::Other;
         }
@@ -440,8 +440,8 @@ int carryOut(const fs::path &folder, const Journal &journal, const std::vector<L
 // Repairs the change cut short that the record in `folder` describes, if there is one that
 // this user can follow, and removes the record. A record that is not one (not ours, no
 // record, not one its owner could have made) is left alone. Another user's that this user
-// may not carry out fails with InOutError::othersChange, changing nothing; a change that had to be completed because
-// an old file is gone fails, once, with InOutError::changeCompleted.
+// may not carry out fails with InOutError::othersChange, changing nothing; a change that had to be
+// completed because an old file is gone fails, once, with InOutError::changeCompleted.
 void repairRecordedChange(const fs::path &folder) {
     const RecordFound record = readJournal(folder);
     const fs::path path = inFolder(folder, kJournalName);
@@ -533,8 +533,8 @@ std::vector<StagedFile> stageFiles(std::initializer_list<WriteLock::Replacement>
     for (StagedFile &s : staged) {
         const std::vector<std::string_view> parts =
             s.file->parts.empty() ? std::vector<std::string_view>{s.file->bytes} : s.file->parts;
-        int err = detail::writeTemporary(s.target, parts, s.existed ? &s.old : nullptr,
-                                         s.temporary, s.made);
+        int err = detail::writeTemporary(s.target, parts, s.existed ? &s.old : nullptr, s.temporary,
+                                         s.made);
         if (!err && s.existed)
             err = keepOldFile(s.target, s.old, s.backup);
         if (err) {

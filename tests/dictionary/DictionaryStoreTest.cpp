@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/stat.h>
-#include <utility>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace pelorin;
 using pelorin::test::cp;
@@ -60,8 +60,8 @@ const std::string kNewSent = cp("КОТ\r\nЛЕС\r\n");
 } // namespace
 
 const char *nameOf(Step s) {
-    static const char *const names[] = {"write", "fsync", "rename", "folder sync", "link",
-                                        "unlink", "mkstemp", "fchmod", "flock", "open"};
+    static const char *const names[] = {"write",  "fsync",   "rename", "folder sync", "link",
+                                        "unlink", "mkstemp", "fchmod", "flock",       "open"};
     return names[static_cast<int>(s)];
 }
 
@@ -139,8 +139,7 @@ TEST(DictionaryStore, AnUndoThatFailsIsFinishedByTheNextWriter) {
         {
             const Faults fault(sendRename, EIO, false, sendRename + 1);
             EXPECT_THROW(AddWordToDictionary(d, cp("лес")), InOutError);
-            EXPECT_EQ(faultScript().trace.back().first,
-                      wordsExisted ? Step::Rename : Step::Unlink);
+            EXPECT_EQ(faultScript().trace.back().first, wordsExisted ? Step::Rename : Step::Unlink);
         }
         ASSERT_TRUE(fs::exists(".pelorin.journal"));
         ASSERT_TRUE(fs::exists("Words.txt")); // the new one, which the undo takes away
@@ -307,17 +306,14 @@ TEST(DictionaryStore, AnotherUsersCutShortChangeIsUndoneNotMadePermanent) {
         const int status = test::asUser(test::kOtherUser, test::kSharedGroup, [&] {
             Dictionary d = in("f");
             ReadDictionary(d);
-            return AddWordsToDictionary(d, {cp(word)}).addedCount == (known ? 0u : 1u)
-                       ? 0
-                       : 1;
+            return AddWordsToDictionary(d, {cp(word)}).addedCount == (known ? 0u : 1u) ? 0 : 1;
         });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(readFile("f/Words.txt").find(cp("ЛЕС")), std::string::npos);
         Dictionary d = in("f");
         ReadDictionary(d);
         EXPECT_TRUE(AddWordToDictionary(d, cp("юг")));
-        EXPECT_EQ(readFile("f/send.txt"),
-                  kSent + (known ? "" : cp("МУХОСЛОН\r\n")) + cp("ЮГ\r\n"));
+        EXPECT_EQ(readFile("f/send.txt"), kSent + (known ? "" : cp("МУХОСЛОН\r\n")) + cp("ЮГ\r\n"));
         expectNoLeftoversIn("f");
     }
 }
@@ -340,7 +336,7 @@ TEST(DictionaryStore, InAStickyFolderOnlyTheOwnerMendsOrReplacesTheFiles) {
             try {
                 AddWordsToDictionary(d, {cp("юг")});
             } catch (const InOutError &e) {
-                return e.code() == InOutError::kOthersChange ? 10
+                return e.code() == InOutError::kOthersChange              ? 10
                        : e.causeInWords() == "В доступе к файлу отказано" ? 11
                                                                           : 12;
             }
@@ -375,7 +371,8 @@ TEST(DictionaryStore, InAStickyFolderOnlyTheOwnerMendsOrReplacesTheFiles) {
 TEST(DictionaryStore, AnotherUsersRecordOfOurFilesInAStickyFolderIsLeftAlone) {
     ASSERT_EQ(::geteuid(), 0u);
     sharedFolder("t", 01777);
-    struct stat words {}, folder {};
+    struct stat words {
+    }, folder{};
     ASSERT_EQ(::stat("t/Words.txt", &words), 0);
     ASSERT_EQ(::stat("t", &folder), 0);
     std::string record("pelorin journal 2", 17);
@@ -383,17 +380,17 @@ TEST(DictionaryStore, AnotherUsersRecordOfOurFilesInAStickyFolderIsLeftAlone) {
     for (const std::string &field :
          {std::to_string(folder.st_dev), std::to_string(folder.st_ino), std::string("Words.txt"),
           std::string(".Words.txt.BBBBBB"), std::string(".Words.txt.AAAAAA"),
-          std::to_string(words.st_dev), std::to_string(words.st_ino),
-          std::to_string(words.st_size), std::to_string(folder.st_dev),
-          std::to_string(folder.st_ino), std::string("end")}) {
+          std::to_string(words.st_dev), std::to_string(words.st_ino), std::to_string(words.st_size),
+          std::to_string(folder.st_dev), std::to_string(folder.st_ino), std::string("end")}) {
         record += field;
         record += '\0';
     }
-    ASSERT_EQ(test::asUser(test::kOtherUser, test::kSharedGroup, [&] {
-                  writeFile("t/.Words.txt.AAAAAA", "planted\r\n");
-                  writeFile("t/.pelorin.journal", record);
-                  return 0;
-              }),
+    ASSERT_EQ(test::asUser(test::kOtherUser, test::kSharedGroup,
+                           [&] {
+                               writeFile("t/.Words.txt.AAAAAA", "planted\r\n");
+                               writeFile("t/.pelorin.journal", record);
+                               return 0;
+                           }),
               0);
     EXPECT_EQ(textfile::readBytes("t/Words.txt"), kWords);
     Dictionary d = in("t");
@@ -447,6 +444,46 @@ TEST(DictionaryStore, AKeptOldFileThatIsGoneIsReportedOnceAndTheChangeCompleted)
     expectNoLeftovers();
 }
 
+// Killed with the new dictionary in place and the new send.txt still a temporary; then a
+// program that takes no lock replaces the dictionary. The next writer undoes the change but
+// leaves that file as it is, in the folder (the file is another than the change's) and in a
+// copy of the folder (the file is not the change's size).
+TEST(DictionaryStore, AFileReplacedSinceACutShortChangeStaysWhenTheChangeIsUndone) {
+    const std::string other = cp("аба\r\nкот\r\nнос\r\nрот\r\nяк\r\n");
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "in a copy of the folder" : "in the folder");
+        fs::remove_all("f");
+        fs::remove_all("g");
+        fs::create_directory("f");
+        writeFile("f/Words.txt", kWords);
+        writeFile("f/send.txt", kSent);
+        const std::vector<test::TracedStep> trace = [] {
+            Dictionary d = in("f");
+            d.DictLineCount = 4;
+            LoadDictionary(d);
+            return test::traceOf([&] { AddWordsToDictionary(d, {cp("лес")}); });
+        }();
+        int sendRename = -1;
+        for (int i = 0; i < static_cast<int>(trace.size()); ++i)
+            if (trace[i].first == Step::Rename && trace[i].second.filename() == "send.txt")
+                sendRename = i;
+        ASSERT_GE(sendRename, 0);
+        writeFile("f/Words.txt", kWords);
+        writeFile("f/send.txt", kSent);
+        killedAdd("f", sendRename);
+        ASSERT_EQ(readFile("f/Words.txt"), kNewWords);
+        ASSERT_EQ(readFile("f/send.txt"), kSent);
+        const fs::path here = copied ? "g" : "f";
+        if (copied)
+            fs::copy("f", "g", fs::copy_options::recursive);
+        textfile::replaceBytes(here / "Words.txt", other);
+        { const DictionaryStore::Change next(in(here).store()); }
+        EXPECT_EQ(readFile(here / "Words.txt"), other);
+        EXPECT_EQ(readFile(here / "send.txt"), kSent);
+        expectNoLeftoversIn(here);
+    }
+}
+
 // The causes the issue met in the field, each with the file it is about: nothing changes.
 // Those that the file modes give a normal user (a read-only or unreadable send.txt, a
 // read-only disk, a full one) are put into the step where the system reports them, so that
@@ -479,9 +516,8 @@ TEST(DictionaryStore, SendTxtThatCannotBeWrittenChangesNeitherFile) {
             const Faults restoresNoHook(-1);
             textfile::faults::setHook([](Step s, const fs::path &file) {
                 const std::string name = file.filename().string();
-                return s == step && (name == "send.txt" || name.starts_with(".send.txt."))
-                           ? error
-                           : 0;
+                return s == step && (name == "send.txt" || name.starts_with(".send.txt.")) ? error
+                                                                                           : 0;
             });
             try {
                 AddWordsToDictionary(d, {cp("лес"), cp("юг")});
