@@ -12,10 +12,12 @@ using pelorin::test::cp;
 using pelorin::test::writeFile;
 
 TEST(Commonness, CountsOrderTheWordsAndRareOnesKeepTheirPlace) {
-    writeFile("Commonness.txt",
-              cp("дом\t5000\r\nкот\t907\r\nбез числа\r\nлес\tмного\r\nпёс\t12\r\n"));
+    writeFile("Commonness.txt", cp("дом\t5000\r\nкот\t907\r\nбез числа\r\nлес\tмного\r\nпёс\t12\r\n"
+                                   "Дом\t7\r\nКОТ\t1000\r\n"));
     const Commonness c = Commonness::read("Commonness.txt");
     EXPECT_EQ(c.count(cp("ДОМ")), 5000u);
+    // A word on two lines (in either case) keeps the larger count, whichever comes first.
+    EXPECT_EQ(c.count(cp("кот")), 1000u);
     EXPECT_EQ(c.count(cp("Пёс")), 12u);
     EXPECT_EQ(c.count(cp("пес")), 0u) << "Е and Ё are two spellings";
     EXPECT_EQ(c.count(cp("лес")), 0u);
