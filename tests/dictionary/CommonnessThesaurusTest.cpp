@@ -41,8 +41,14 @@ TEST(Thesaurus, FindsTheMeaningsOfAWordInTheSystemFormat) {
     const std::size_t kot = data.find("кот|"), ezh = data.find("еж|");
     writeFile("mythes/th_ru_RU_v2.idx", "\xEF\xBB\xBFUTF-8\n2\nеж|" + std::to_string(ezh) +
                                             "\nкот|" + std::to_string(kot) + "\n");
+    // An older version beside it, and an index without its data file, are passed over.
+    writeFile("mythes/th_ru_RU.idx", "UTF-8\n0\n");
+    writeFile("mythes/th_ru_RU.dat", "UTF-8\n");
+    writeFile("mythes/th_ru_RU_v3.idx", "UTF-8\n0\n");
     const auto t = FindThesaurus("mythes");
     ASSERT_TRUE(t);
+    EXPECT_EQ(t->index.filename(), "th_ru_RU_v2.idx");
+    EXPECT_EQ(t->data.filename(), "th_ru_RU_v2.dat");
     const auto kotMeanings = LookUpSynonyms(*t, "Кот");
     ASSERT_TRUE(kotMeanings);
     ASSERT_EQ(kotMeanings->size(), 2u);
