@@ -6,19 +6,19 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QToolTip>
-#include <QColor>
-#include <QEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -114,7 +114,8 @@ public:
 // A status bar named after the texts of its panels, in their order.
 class StatusBarAccessible : public QAccessibleWidget {
 public:
-    explicit StatusBarAccessible(TStatusBar *bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+    explicit StatusBarAccessible(TStatusBar *bar)
+        : QAccessibleWidget(bar, QAccessible::StatusBar) {}
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name)
             return QAccessibleWidget::text(t);
@@ -157,8 +158,9 @@ public:
     }
     int childCount() const override { return combo()->view() ? 1 : 0; }
     QAccessibleInterface *child(int index) const override {
-        return index == 0 && combo()->view() ? QAccessible::queryAccessibleInterface(combo()->view())
-                                             : nullptr;
+        return index == 0 && combo()->view()
+                   ? QAccessible::queryAccessibleInterface(combo()->view())
+                   : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override {
         return child && combo()->view() && child->object() == combo()->view() ? 0 : -1;
@@ -208,8 +210,7 @@ QAccessibleInterface *programAccessible(const QString &className, QObject *objec
 // Enter and the space bar on a link open it.
 class LinkKeys : public QObject {
 public:
-    LinkKeys(QWidget *label, std::function<void()> open)
-        : QObject(label), m_open(std::move(open)) {
+    LinkKeys(QWidget *label, std::function<void()> open) : QObject(label), m_open(std::move(open)) {
         label->installEventFilter(this);
     }
 
@@ -248,9 +249,9 @@ protected:
         if (const QVariant f = index.data(Qt::FontRole); f.isValid())
             font = f.value<QFont>();
         // The view's margins inside the row take a little of its width.
-        const int room = row.width() - 2 * (m_view->style()->pixelMetric(
-                                                QStyle::PM_FocusFrameHMargin, nullptr, m_view) +
-                                            1);
+        const int room =
+            row.width() -
+            2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1);
         if (QFontMetrics(font).horizontalAdvance(text) <= room)
             return false;
         QToolTip::showText(help->globalPos(), text, m_view->viewport(), row);
@@ -368,7 +369,8 @@ QColor themedTextColor(const QColor &design, const QColor &background) {
     if (!darkTheme() || contrast(design, background) >= kReadableContrast)
         return design;
     if (design.toRgb() == QColor(0, 0, 0)) {
-        const QColor themeText = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
+        const QColor themeText =
+            QApplication::palette().color(QPalette::Active, QPalette::WindowText);
         if (contrast(themeText, background) >= kReadableContrast)
             return themeText;
     }

@@ -2,16 +2,16 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVariant>
 #include <QWidget>
-#include <QMainWindow>
-#include <QScrollArea>
 #include <QWindow>
 #include <algorithm>
 
@@ -95,15 +95,16 @@ QWidget *scrollWhenTooLarge(QMainWindow *window, QWidget *layout) {
     area->setWidgetResizable(false);
     area->setWidget(layout);
     window->setCentralWidget(area);
-    QObject::connect(qApp, &QApplication::focusChanged, area, [area, layout](QWidget *, QWidget *now) {
-        // All of the control where it fits the view (Qt's own would show a field's cursor
-        // only).
-        if (now && layout->isAncestorOf(now)) {
-            const QRect place(now->mapTo(layout, QPoint(0, 0)), now->size());
-            area->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + 1,
-                                place.height() / 2 + 1);
-        }
-    });
+    QObject::connect(qApp, &QApplication::focusChanged, area,
+                     [area, layout](QWidget *, QWidget *now) {
+                         // All of the control where it fits the view (Qt's own would show a field's
+                         // cursor only).
+                         if (now && layout->isAncestorOf(now)) {
+                             const QRect place(now->mapTo(layout, QPoint(0, 0)), now->size());
+                             area->ensureVisible(place.center().x(), place.center().y(),
+                                                 place.width() / 2 + 1, place.height() / 2 + 1);
+                         }
+                     });
     return area;
 }
 
@@ -145,8 +146,7 @@ namespace {
 // or minimised; the keys stay with the owner.
 class KeptAbove : public QObject {
 public:
-    KeptAbove(QWidget *window, QWidget *owner)
-        : QObject(window), m_window(window), m_owner(owner) {
+    KeptAbove(QWidget *window, QWidget *owner) : QObject(window), m_window(window), m_owner(owner) {
         owner->installEventFilter(this);
         // A press reaches the owner's window on the screen before the control under it.
         qApp->installEventFilter(this);
@@ -156,8 +156,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
         const bool activated = type == QEvent::WindowActivate && watched == m_owner;
-        const bool pressed = type == QEvent::MouseButtonPress && m_owner &&
-                             watched == m_owner->windowHandle();
+        const bool pressed =
+            type == QEvent::MouseButtonPress && m_owner && watched == m_owner->windowHandle();
         if ((activated || pressed) && m_window->isVisible() && !m_window->isMinimized())
             m_window->raise();
         return false;

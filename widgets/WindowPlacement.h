@@ -37,7 +37,6 @@ QSize fittedWindowSize(const QWidget *window, const QSize &design, int scrollBar
 // that gets the keyboard focus into view. Returns the scroll area.
 QWidget *scrollWhenTooLarge(QMainWindow *window, QWidget *layout);
 
-
 } // namespace pelorin
 
 namespace pelorin {

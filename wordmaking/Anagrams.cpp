@@ -48,7 +48,7 @@ void AnagramSearch::offer(std::string_view word) {
     if (m_maxWords == 0 || !mayUse(word))
         return;
     std::string upper = charcase::toUpper(word);
-    if (!m_seen.emplace(upper, true).second)
+    if (!m_seen.insert(upper).second)
         return;
     std::string counts(m_counts.size(), '\0');
     for (char c : upper)

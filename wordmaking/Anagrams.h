@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pelorin {
@@ -46,7 +47,7 @@ private:
     std::vector<std::string> m_words;      // the usable words, upper-cased
     std::vector<std::string> m_wordCounts; // per word: its count of each letter
     std::unordered_map<std::string, std::vector<std::size_t>> m_byCounts; // counts -> words
-    std::unordered_map<std::string, bool> m_seen;
+    std::unordered_set<std::string> m_seen; // the usable words offered so far, upper-cased
 };
 
 } // namespace pelorin

@@ -12,10 +12,12 @@ using pelorin::test::cp;
 using pelorin::test::writeFile;
 
 TEST(Commonness, CountsOrderTheWordsAndRareOnesKeepTheirPlace) {
-    writeFile("Commonness.txt",
-              cp("дом\t5000\r\nкот\t907\r\nбез числа\r\nлес\tмного\r\nпёс\t12\r\n"));
+    writeFile("Commonness.txt", cp("дом\t5000\r\nкот\t907\r\nбез числа\r\nлес\tмного\r\nпёс\t12\r\n"
+                                   "Дом\t7\r\nКОТ\t1000\r\n"));
     const Commonness c = Commonness::read("Commonness.txt");
     EXPECT_EQ(c.count(cp("ДОМ")), 5000u);
+    // A word on two lines (in either case) keeps the larger count, whichever comes first.
+    EXPECT_EQ(c.count(cp("кот")), 1000u);
     EXPECT_EQ(c.count(cp("Пёс")), 12u);
     EXPECT_EQ(c.count(cp("пес")), 0u) << "Е and Ё are two spellings";
     EXPECT_EQ(c.count(cp("лес")), 0u);
@@ -39,8 +41,14 @@ TEST(Thesaurus, FindsTheMeaningsOfAWordInTheSystemFormat) {
     const std::size_t kot = data.find("кот|"), ezh = data.find("еж|");
     writeFile("mythes/th_ru_RU_v2.idx", "\xEF\xBB\xBFUTF-8\n2\nеж|" + std::to_string(ezh) +
                                             "\nкот|" + std::to_string(kot) + "\n");
+    // An older version beside it, and an index without its data file, are passed over.
+    writeFile("mythes/th_ru_RU.idx", "UTF-8\n0\n");
+    writeFile("mythes/th_ru_RU.dat", "UTF-8\n");
+    writeFile("mythes/th_ru_RU_v3.idx", "UTF-8\n0\n");
     const auto t = FindThesaurus("mythes");
     ASSERT_TRUE(t);
+    EXPECT_EQ(t->index.filename(), "th_ru_RU_v2.idx");
+    EXPECT_EQ(t->data.filename(), "th_ru_RU_v2.dat");
     const auto kotMeanings = LookUpSynonyms(*t, "Кот");
     ASSERT_TRUE(kotMeanings);
     ASSERT_EQ(kotMeanings->size(), 2u);
