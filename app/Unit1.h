@@ -75,8 +75,9 @@ public:
     bool terminateRequested() const { return m_terminateRequested; }
 
     // The outer width, frame included, of the window as its layout has it (on a screen too
-    // small for the window, the window itself is narrower and its layout scrolls). Without a frame drawn by the system (no window
-    // manager) a single fixed border of 3 pixels on each side is assumed.
+    // small for the window, the window itself is narrower and its layout scrolls). Without a frame
+    // drawn by the system (no window manager) a single fixed border of 3 pixels on each side is
+    // assumed.
     int outerWidth() const;
     // What the frame adds to the width, both sides together.
     virtual int frameAllowance() const;

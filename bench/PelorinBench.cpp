@@ -359,8 +359,8 @@ struct Names {
     std::vector<std::string> crossTypical, crossHard, crossLiteral;
     std::vector<std::string> other;               // in no summary
     std::vector<std::string> addFast, addLiteral; // per added word
-    // Whole processes: pelorin-cli against its yardstick (`wc -l` for the searches, `cp` + `sync` of
-    // the file for adding a word).
+    // Whole processes: pelorin-cli against its yardstick (`wc -l` for the searches, `cp` + `sync`
+    // of the file for adding a word).
     std::string wc, cp;
     std::vector<std::pair<std::string, std::string>> cliSearches; // (benchmark, label)
     std::string cliAdd;
@@ -421,8 +421,8 @@ void registerSearches(LoadedList &list, const std::string &tag, Names &n) {
             ->Iterations(3);
 }
 
-// Whole runs of pelorin-cli beside `wc -l` and `cp` + `sync` on the same file, one after the other in
-// the same run.
+// Whole runs of pelorin-cli beside `wc -l` and `cp` + `sync` on the same file, one after the other
+// in the same run.
 void registerProcesses(const ListSource &src, Names &n) {
     const std::string cli = (programFolder() / "pelorin-cli").string();
     auto process = [](const std::string &name, ProcessRun run) {

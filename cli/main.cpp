@@ -177,7 +177,7 @@ struct Options {
     enum class Sort { Alphabet, Length, Commonness } sort = Sort::Alphabet;
     bool common = false;                      // --common: only words with a count
     std::int32_t maxWords = 3, minLength = 1; // anagram: --words, --min
-    std::vector<std::string> words; // UTF-8, as given
+    std::vector<std::string> words;           // UTF-8, as given
 };
 
 std::int32_t parseNumber(std::string_view option, std::string_view value, std::int32_t least,
@@ -438,7 +438,8 @@ int fail(const std::string &dict, const pelorin::InOutError &e, const char *outc
     std::string cause = e.causeInWords();
     if (outcome && e.code() != pelorin::InOutError::kLockViolation)
         cause += std::string("; ") + outcome; // the busy text says it already
-    std::fprintf(stderr, "pelorin-cli: %s: %s\n", file.empty() ? "«»" : file.c_str(), cause.c_str());
+    std::fprintf(stderr, "pelorin-cli: %s: %s\n", file.empty() ? "«»" : file.c_str(),
+                 cause.c_str());
     return 1;
 }
 
@@ -484,10 +485,11 @@ std::string chooseDictionary(const Options &o, bool forWriting) {
                                     ? places.candidates[1].parent_path().string()
                                     : std::string("~/.local/share/pelorin");
         throw DictionaryError{
-            file + ": это словарь, установленный с программой, он только для чтения\n"
-                   "pelorin-cli: укажите свой словарь (--dict ФАЙЛ) или один раз запустите "
-                   "программу из меню (pelorin-start): она положит копию словаря в " +
-                own + ", и pelorin-cli будет брать её"};
+            file +
+            ": это словарь, установленный с программой, он только для чтения\n"
+            "pelorin-cli: укажите свой словарь (--dict ФАЙЛ) или один раз запустите "
+            "программу из меню (pelorin-start): она положит копию словаря в " +
+            own + ", и pelorin-cli будет брать её"};
     }
     return file;
 }

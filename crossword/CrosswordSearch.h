@@ -16,8 +16,8 @@ namespace pelorin {
 
 // The matcher's three settings, with their defaults.
 struct WildMatchSettings {
-    char WildString = '*'; // any run of characters, the empty run included
-    char WildChar = '?';   // exactly one character
+    char WildString = '*';  // any run of characters, the empty run included
+    char WildChar = '?';    // exactly one character
     bool MatchCase = false; // false: ASCII a..z compare equal to A..Z; nothing else folds
 };
 

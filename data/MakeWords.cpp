@@ -222,9 +222,10 @@ int check(const std::string &kind, const std::string &listName, const std::strin
     }
     std::vector<std::string> keptLines;
     forEachTextLine(kept, [&](std::string_view line) { keptLines.emplace_back(line); });
-    std::cerr << fileName << " differs from what its sources make now; "
-              << differences(made, keptLines, 10)
-              << ". Regenerate the lists (README, \"The default dictionary\") and review the diff.\n";
+    std::cerr
+        << fileName << " differs from what its sources make now; "
+        << differences(made, keptLines, 10)
+        << ". Regenerate the lists (README, \"The default dictionary\") and review the diff.\n";
     return 1;
 }
 

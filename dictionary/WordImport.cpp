@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <future>
 #include <mutex>
-#include <thread>
-#include <cstring>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace pelorin {
@@ -381,7 +381,8 @@ AddWordsResult AddWordsToDictionaryFile(const std::filesystem::path &wordsFile,
                     blk.greater.assign(compares.size(), std::string_view::npos);
                     blk.present.assign(compares.size(), 0);
                     textfile::forEachLine(text, [&](std::string_view line) {
-                        const std::size_t start = static_cast<std::size_t>(line.data() - text.data());
+                        const std::size_t start =
+                            static_cast<std::size_t>(line.data() - text.data());
                         const std::size_t stop = start + line.size();
                         if (stop + 1 >= text.size() || text[stop] != '\r' || text[stop + 1] != '\n')
                             blk.asWritten = false;

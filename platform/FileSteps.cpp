@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <sys/file.h>
 #include <string>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,8 +58,8 @@ namespace {
 // when its owner is the user following it or the folder's owner.
 bool mayFollow(const struct stat &link, const fs::path &folder) {
     struct stat st {};
-    return ::stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_ISVTX) ||
-           !(st.st_mode & S_IWOTH) || link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
+    return ::stat(folder.c_str(), &st) != 0 || !(st.st_mode & S_ISVTX) || !(st.st_mode & S_IWOTH) ||
+           link.st_uid == ::geteuid() || link.st_uid == st.st_uid;
 }
 
 void pushParts(std::vector<std::string> &todo, const fs::path &p) {

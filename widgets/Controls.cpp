@@ -316,8 +316,8 @@ void TOutlinedButton::paintEvent(QPaintEvent *event) {
     QStyleOptionButton opt;
     initStyleOption(&opt);
     const QColor caption = opt.palette.color(QPalette::ButtonText);
-    if (!isEnabled() || pelorin::contrastRatio(caption, opt.palette.color(QPalette::Button)) >=
-                            4.5) {
+    if (!isEnabled() ||
+        pelorin::contrastRatio(caption, opt.palette.color(QPalette::Button)) >= 4.5) {
         QPushButton::paintEvent(event);
         return;
     }

@@ -115,8 +115,8 @@ void TSlovarFrm::buildWordPanels() {
     Panel2 = panel(GroupBox1, "Panel2", 238, 126, QColor(228, 226, 154));
     FindWord = named(new QLineEdit(Panel2), "FindWord", 15, 10, 179, 21);
     pelorin::acceptOnlyCp1251(FindWord);
-    FindButton = named(new QPushButton(QStringLiteral("&Найти в словаре"), Panel2), "FindButton", 59,
-                       37, 91, 23);
+    FindButton = named(new QPushButton(QStringLiteral("&Найти в словаре"), Panel2), "FindButton",
+                       59, 37, 91, 23);
     FindButton->setToolTip(QStringLiteral("Найти слово в словаре"));
 }
 

@@ -85,8 +85,8 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override {
         const QEvent::Type type = event->type();
         QWidget *status = m_results.status;
-        if (!status || (type != QEvent::Show && type != QEvent::Hide &&
-                        type != QEvent::EnabledChange))
+        if (!status ||
+            (type != QEvent::Show && type != QEvent::Hide && type != QEvent::EnabledChange))
             return false;
         if (!m_designHint)
             m_designHint = status->toolTip();

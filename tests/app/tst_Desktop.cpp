@@ -251,24 +251,33 @@ private Q_SLOTS:
     void whatAScreenReaderHears() {
         TForm1 &f = form();
         QCOMPARE(roleOf(f.Status), QAccessible::StatusBar);
-        QCOMPARE(accessibleText(f.Status, QAccessible::Name), QStringLiteral("Слов найдено: 0 РУС"));
+        QCOMPARE(accessibleText(f.Status, QAccessible::Name),
+                 QStringLiteral("Слов найдено: 0 РУС"));
         typeText(f.wordMakingPanel().TxtRes, QStringLiteral("сокол\n"));
-        QCOMPARE(accessibleText(f.Status, QAccessible::Name), QStringLiteral("Слов найдено: 5 РУС"));
+        QCOMPARE(accessibleText(f.Status, QAccessible::Name),
+                 QStringLiteral("Слов найдено: 5 РУС"));
 
         const std::pair<QWidget *, const char *> groups[] = {
-            {f.wordMakingPanel().SourseWord, "Исходное слово"}, {f.wordMakingPanel().WhatToFind, "Что искать"},
-            {f.gamePanel().RadioDif, "Сложность"},        {f.gamePanel().GameStatus, "Состояние игры"},
-            {f.gamePanel().GameGroup, "Игра"},            {f.crosswordPanel().CrsFrm, "Кроссворд"},
+            {f.wordMakingPanel().SourseWord, "Исходное слово"},
+            {f.wordMakingPanel().WhatToFind, "Что искать"},
+            {f.gamePanel().RadioDif, "Сложность"},
+            {f.gamePanel().GameStatus, "Состояние игры"},
+            {f.gamePanel().GameGroup, "Игра"},
+            {f.crosswordPanel().CrsFrm, "Кроссворд"},
         };
         for (const auto &[group, name] : groups) {
             QCOMPARE(roleOf(group), QAccessible::Grouping);
             QCOMPARE(accessibleText(group, QAccessible::Name), QString::fromUtf8(name));
         }
-        for (QWidget *bevel : {static_cast<QWidget *>(f.wordMakingPanel().Bevel1), static_cast<QWidget *>(f.wordMakingPanel().Bevel2),
-                               static_cast<QWidget *>(f.wordMakingPanel().Bevel3), static_cast<QWidget *>(f.crosswordPanel().Bevel5)})
+        for (QWidget *bevel : {static_cast<QWidget *>(f.wordMakingPanel().Bevel1),
+                               static_cast<QWidget *>(f.wordMakingPanel().Bevel2),
+                               static_cast<QWidget *>(f.wordMakingPanel().Bevel3),
+                               static_cast<QWidget *>(f.crosswordPanel().Bevel5)})
             QVERIFY2(!heard(bevel), qPrintable(bevel->objectName()));
         const std::pair<QLabel *, QLabel *> embossed[] = {
-            {f.crosswordPanel().Label2, f.crosswordPanel().Label8}, {f.crosswordPanel().Label3, f.crosswordPanel().Label9}, {f.gamePanel().Label6, f.gamePanel().Label7}};
+            {f.crosswordPanel().Label2, f.crosswordPanel().Label8},
+            {f.crosswordPanel().Label3, f.crosswordPanel().Label9},
+            {f.gamePanel().Label6, f.gamePanel().Label7}};
         for (const auto &[heardOne, silentOne] : embossed) {
             QVERIFY2(heard(heardOne), qPrintable(heardOne->objectName()));
             QVERIFY2(!heard(silentOne), qPrintable(silentOne->objectName()));
@@ -321,7 +330,8 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < list->childCount(); ++i)
             names << list->child(i)->text(QAccessible::Name);
-        QVERIFY2(names.contains(QStringLiteral("ВЫСОКОПРОИЗВОДИТЕЛЬНОСТЬ")), qPrintable(names.join(',')));
+        QVERIFY2(names.contains(QStringLiteral("ВЫСОКОПРОИЗВОДИТЕЛЬНОСТЬ")),
+                 qPrintable(names.join(',')));
         QToolTip::hideText();
     }
 
@@ -372,7 +382,10 @@ private Q_SLOTS:
         large.show();
         QVERIFY(QTest::qWaitForWindowExposed(&large));
         QVERIFY2(area.contains(large.frameGeometry()), qPrintable(QString("%1x%2+%3+%4")
-                     .arg(large.width()).arg(large.height()).arg(large.x()).arg(large.y())));
+                                                                      .arg(large.width())
+                                                                      .arg(large.height())
+                                                                      .arg(large.x())
+                                                                      .arg(large.y())));
     }
 
     // A window whose layout is larger than the screen takes the room there is, and a scroll

@@ -114,7 +114,8 @@ private Q_SLOTS:
         m_fake->saveAs(QStringLiteral("found.txt"));
         QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readFile("found.txt"), cpLines({"КОТ", "ТОК", "КТО"}));
-        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(f.wordMakingPanel().TxtRes, Qt::Key_S,
+                        Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m_fake->saveRequests.size(), std::size_t(1));
         QVERIFY(!f.MnuSavePlayerWords->isEnabled());
 

@@ -84,7 +84,8 @@ void expectUsageError(const CliRun &r, const std::string &what) {
 }
 
 void dictionary() {
-    writeFile("Words.txt", cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n"));
+    writeFile("Words.txt",
+              cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n"));
 }
 
 } // namespace
@@ -124,8 +125,8 @@ TEST(Cli, AddInsertsInOrderAndLogsToSendTxt) {
     const CliRun r = cli({"add", "бак", "яшма"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(readFile("Words.txt"),
-              cp("аба\r\nбаба\r\n\r\nБАК\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\nЯШМА\r\n"));
+    EXPECT_EQ(readFile("Words.txt"), cp("аба\r\nбаба\r\n\r\nБАК\r\nбар\r\nбарс\r\nколесо\r\nкот\r\n"
+                                        "Кот\r\nраб\r\nток\r\nЯШМА\r\n"));
     EXPECT_EQ(readFile("send.txt"), cp("БАК\r\nЯШМА\r\n"));
 }
 
@@ -157,7 +158,9 @@ TEST(Cli, BadArgumentsAndUnreadableDictionary) {
         }
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(readFile("Words.txt").size(), cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n").size());
+    EXPECT_EQ(
+        readFile("Words.txt").size(),
+        cp("аба\r\nбаба\r\n\r\nбар\r\nбарс\r\nколесо\r\nкот\r\nКот\r\nраб\r\nток\r\n").size());
 }
 
 // -h and --help anywhere before "--" print the usage and succeed, whatever else the line
@@ -166,9 +169,14 @@ TEST(Cli, HelpIsGivenWhateverTheFolderAndTheOtherArguments) {
     for (const bool withDictionary : {false, true}) {
         if (withDictionary)
             dictionary();
-        for (const auto &args : std::vector<std::vector<std::string>>{
-                 {"-h"}, {"--help"}, {"make", "кот", "-h"}, {"add", "-h"},
-                 {"cross", "--min", "2", "--help"}, {"find", "-h"}, {"import", "--dict", "x", "-h"}}) {
+        for (const auto &args :
+             std::vector<std::vector<std::string>>{{"-h"},
+                                                   {"--help"},
+                                                   {"make", "кот", "-h"},
+                                                   {"add", "-h"},
+                                                   {"cross", "--min", "2", "--help"},
+                                                   {"find", "-h"},
+                                                   {"import", "--dict", "x", "-h"}}) {
             const CliRun r = cli(args);
             EXPECT_EQ(r.status, 0) << args.back() << r.err;
             EXPECT_EQ(r.out.rfind("Использование:\n", 0), 0u) << args.back() << r.out;
@@ -378,10 +386,10 @@ TEST(Cli, AClosedPipeEndsTheRunQuietly) {
         words += cp("слово") + std::to_string(i) + "\r\n";
     writeFile("Words.txt", words);
     for (const char *trap : {"", "trap '' PIPE; "}) {
-        const std::string cmd = std::string("bash -c ") +
-                                quote(std::string(trap) + quote(PELORIN_CLI) +
-                                      " cross '*' 2>stderr.txt | head -1 >/dev/null; "
-                                      "exit ${PIPESTATUS[0]}");
+        const std::string cmd =
+            std::string("bash -c ") + quote(std::string(trap) + quote(PELORIN_CLI) +
+                                            " cross '*' 2>stderr.txt | head -1 >/dev/null; "
+                                            "exit ${PIPESTATUS[0]}");
         const int st = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(st));
         EXPECT_EQ(WEXITSTATUS(st), 141) << trap;
@@ -551,10 +559,11 @@ TEST(Cli, FindsTheDictionaryInTheUsualPlacesInOrder) {
         const fs::path top = fs::current_path();
         fs::current_path("work");
         // HOME is the test folder's home/ (runProgram), seen from work/ as ../home.
-        const CliRun r = runProgram(program.string(), {"cross", "*"}, 30, "",
-                                    "HOME=\"$PWD/../home\" " + c.env);
-        const CliRun named = runProgram(program.string(), {"cross", "--dict", installed.string(), "*"},
-                                        30, "", "HOME=\"$PWD/../home\" " + c.env);
+        const CliRun r =
+            runProgram(program.string(), {"cross", "*"}, 30, "", "HOME=\"$PWD/../home\" " + c.env);
+        const CliRun named =
+            runProgram(program.string(), {"cross", "--dict", installed.string(), "*"}, 30, "",
+                       "HOME=\"$PWD/../home\" " + c.env);
         fs::current_path(top);
         EXPECT_EQ(r.status, 0) << c.env << r.err;
         EXPECT_EQ(r.out, c.out) << (c.here ? c.here : "-") << " " << c.env;
@@ -567,7 +576,8 @@ TEST(Cli, FindsTheDictionaryInTheUsualPlacesInOrder) {
     fs::remove_all("work");
     fs::create_directory("work");
     fs::current_path("work");
-    const CliRun none = runProgram(program.string(), {"make", "кот"}, 30, "", "HOME=\"$PWD/../home\"");
+    const CliRun none =
+        runProgram(program.string(), {"make", "кот"}, 30, "", "HOME=\"$PWD/../home\"");
     fs::current_path("..");
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.out, "");
@@ -868,8 +878,9 @@ TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {
 
     // The menu entry's data folder holds the history when the current folder has none.
     std::filesystem::create_directories("home/.local/share/pelorin");
-    pelorin::history::AppendGame("home/.local/share/pelorin/Pelorin.db",
-                                 pelorin::test::sampleGame("2027-01-01T10:00:00Z", "КОЛЕСО", GameEnd::Lost));
+    pelorin::history::AppendGame(
+        "home/.local/share/pelorin/Pelorin.db",
+        pelorin::test::sampleGame("2027-01-01T10:00:00Z", "КОЛЕСО", GameEnd::Lost));
     pelorin::history::AppendGame(
         "home/.local/share/pelorin/Pelorin.db",
         pelorin::test::sampleGame("2027-01-03T09:30:00Z", "ДОМ, \"ДВА\"", GameEnd::GaveUp));
@@ -893,8 +904,8 @@ TEST(Cli, HistoryListsTheGamesAsATableOrCsv) {
     EXPECT_NE(later.err.find("с 2027-02-01 сыгранных игр нет"), std::string::npos) << later.err;
 
     // The current folder's history comes first; --db names another.
-    pelorin::history::AppendGame("Pelorin.db",
-                                 pelorin::test::sampleGame("2027-01-05T10:00:00Z", "ТОК", GameEnd::Won));
+    pelorin::history::AppendGame(
+        "Pelorin.db", pelorin::test::sampleGame("2027-01-05T10:00:00Z", "ТОК", GameEnd::Won));
     const CliRun here = cli({"history", "--csv"});
     EXPECT_EQ(here.out.substr(here.out.find('\n') + 1),
               "2027-01-05T10:00:00Z,2027-01-05T23:00:00Z,ТОК,2,7,12,1,2,9,won,ЛЕС\n");

@@ -121,10 +121,11 @@ TEST(InsertionWalk, SameSlotAsTheLiteralWalkOnRandomLists) {
                 // The slot, and whether an entry equals the word, in the same walk.
                 const WordPlace place = PlaceOfWord(list, list.size(), w);
                 ASSERT_EQ(place.slot, literal::InsertionSlot(list, w)) << testing::PrintToString(w);
-                ASSERT_EQ(place.present,
-                          std::any_of(entries.begin(), entries.end(), [&](const std::string &e) {
-                              return !e.empty() && locale::CompareStringA(e, w) == 0;
-                          }))
+                ASSERT_EQ(place.present, std::any_of(entries.begin(), entries.end(),
+                                                     [&](const std::string &e) {
+                                                         return !e.empty() &&
+                                                                locale::CompareStringA(e, w) == 0;
+                                                     }))
                     << testing::PrintToString(w);
             }
         }

@@ -247,7 +247,8 @@ TEST(AddWordsToDictionaryFile, WritesWhatTheAddThroughTheListWrites) {
         fs::remove("send.txt");
         Dictionary d = opened(file);
         const AddWordsResult expected = AddWordsToDictionary(d, words);
-        const std::string expectedWords = readFile("Words.txt"), expectedSend = readFile("send.txt");
+        const std::string expectedWords = readFile("Words.txt"),
+                          expectedSend = readFile("send.txt");
 
         fs::remove("send.txt");
         opened(file);

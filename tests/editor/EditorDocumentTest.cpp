@@ -557,8 +557,8 @@ TEST(EditorDocument, ASaveThatFailsAtAnyStepChangesNeitherFile) {
             EXPECT_FALSE(failed) << at;
             continue;
         }
-        EXPECT_TRUE(failed) << "a failure at step " << at << " of "
-                            << trace[at].second.string() << " was swallowed";
+        EXPECT_TRUE(failed) << "a failure at step " << at << " of " << trace[at].second.string()
+                            << " was swallowed";
         EXPECT_EQ(readFile("Words.txt"), words) << "step " << at;
         EXPECT_EQ(readFile("send.txt"), sent) << "step " << at;
         EXPECT_TRUE(doc.hasUnsavedChanges()) << at;

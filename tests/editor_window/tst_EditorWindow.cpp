@@ -1,7 +1,7 @@
 // The dictionary editor as a user meets it: showing the dictionary, adding, deleting,
 // finding and saving words, and leaving with and without unsaved changes.
-#include "editor/qt/EditorControls.h"
 #include "editor/EditorDocument.h"
+#include "editor/qt/EditorControls.h"
 #include "editor/qt/dic.h"
 #include "platform/Cp1251.h"
 #include "platform/DictionaryLines.h"
@@ -655,7 +655,7 @@ private Q_SLOTS:
         QTest::keyClick(e.Grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(e.BitBtn1->hasFocus());
 
-        typeText(e.newword, QStringLiteral("ljv")); // «дом»
+        typeText(e.newword, QStringLiteral("ljv"));             // «дом»
         QTest::keyClick(e.newword, Qt::Key_L, Qt::AltModifier); // Д of &Добавить
         QTRY_COMPARE(documentWords(e), QStringList({"АБА", "ДОМ", "КОТ", "ТОК"}));
         typeText(e.FindWord, QStringLiteral("ток"));

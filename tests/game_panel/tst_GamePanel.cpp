@@ -488,7 +488,8 @@ private Q_SLOTS:
         QTRY_COMPARE(focused(), static_cast<QWidget *>(f.gamePanel().GameTxt));
         QCOMPARE(f.gamePanel().GameTxt->selectedText(), QStringLiteral("ток"));
 
-        QTest::keyClick(f.gamePanel().GameTxt, Qt::Key_Tab); // to the computer's words; the entry deselects
+        QTest::keyClick(f.gamePanel().GameTxt,
+                        Qt::Key_Tab); // to the computer's words; the entry deselects
         QCOMPARE(focused(), static_cast<QWidget *>(f.WordContainer));
         QVERIFY(!f.gamePanel().GameTxt->hasSelectedText());
         m_fake->onMessageBox = [&](const FakeDialogService::MessageBoxCall &) {

@@ -53,7 +53,9 @@ TEST(DictionaryLines, LineRules) {
         {"\r\n", {""}},
         {"a\r\n\nb", {"a", "\nb"}},
         {"a\r\nb\x1a\r\nc\r\n", {"a", "b"}}, // byte 26 ends the text
-        {"\x1a" "a", {}},
+        {"\x1a"
+         "a",
+         {}},
         {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
     };
     for (const auto &c : cases) {
@@ -72,7 +74,8 @@ TEST(DictionaryLines, AgreeWithTheByteByByteReaderOnRandomText) {
         const int len = static_cast<int>(rng() % (round % 10 == 0 ? 300 : 12));
         for (int k = 0; k < len; ++k)
             t += alphabet[rng() % (round % 3 == 0 ? 7 : 6)];
-        ASSERT_EQ(textfile::countLines(t), literal::ReadLines(t).size()) << testing::PrintToString(t);
+        ASSERT_EQ(textfile::countLines(t), literal::ReadLines(t).size())
+            << testing::PrintToString(t);
         ASSERT_EQ(lines(t), literal::ReadLines(t)) << testing::PrintToString(t);
     }
 }
@@ -125,7 +128,8 @@ TEST(TextFiles, ErrorsCarryTheRunTimeTexts) {
         {[] { textfile::replaceBytes("dir", "x"); }, "В доступе к файлу отказано"},
         {[] { textfile::replaceBytes("nofolder/x.txt", "x"); }, "Файл не найден"},
         {[] { textfile::readList("missing.txt"); }, "Не могу открыть файл missing.txt"},
-        {[] { textfile::writeList("nofolder/x.txt", {"a"}); }, "Не могу создать файл nofolder/x.txt"},
+        {[] { textfile::writeList("nofolder/x.txt", {"a"}); },
+         "Не могу создать файл nofolder/x.txt"},
     };
     for (const auto &c : cases) {
         try {
@@ -586,11 +590,10 @@ TEST(TextFiles, AnotherUsersLinkToAFolderIsNotFollowedEither) {
     ASSERT_TRUE(test::foreignLinkInSharedFolder("pd", "shared", "dirlink"));
     fs::create_symlink(fs::absolute("pd"), "shared/mylink");
     fs::create_symlink("dirlink/Words.txt", "shared/hop");
-    for (const char *name : {"shared/dirlink/Words.txt", "shared/dirlink/../pd/Words.txt",
-                             "shared/hop"}) {
+    for (const char *name :
+         {"shared/dirlink/Words.txt", "shared/dirlink/../pd/Words.txt", "shared/hop"}) {
         for (const auto &op : std::vector<std::function<void()>>{
-                 [&] { textfile::realFile(name); },
-                 [&] { textfile::readBytes(name); },
+                 [&] { textfile::realFile(name); }, [&] { textfile::readBytes(name); },
                  [&] { textfile::replaceBytes(name, "x\r\n"); },
                  [&] { const textfile::WriteLock lock(name); }}) {
             try {

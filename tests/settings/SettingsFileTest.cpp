@@ -2,9 +2,9 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/ColorValue.h"
 #include "settings/LetterSettings.h"
+#include "settings/ListSettings.h"
 #include "settings/ProfileFile.h"
 #include "tests/settings/DefaultSettingsFile.h"
-#include "settings/ListSettings.h"
 #include "tests/support/Faults.h"
 #include "tests/support/Files.h"
 
@@ -13,16 +13,16 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace pelorin;
 using pelorin::test::cp;
-using pelorin::test::Step;
 using pelorin::test::readFile;
+using pelorin::test::Step;
 using pelorin::test::writeFile;
 namespace fs = std::filesystem;
 
@@ -235,17 +235,16 @@ TEST(ProfileWriting, AnUnwritableTargetFailsAndLosesNothing) {
     struct Case {
         Step step;
         int error;
-    } cases[] = {{Step::Open, EACCES}, {Step::Create, EACCES}, {Step::Create, EROFS},
-                 {Step::Write, ENOSPC}, {Step::Fsync, EIO},    {Step::Rename, EACCES}};
+    } cases[] = {{Step::Open, EACCES},  {Step::Create, EACCES}, {Step::Create, EROFS},
+                 {Step::Write, ENOSPC}, {Step::Fsync, EIO},     {Step::Rename, EACCES}};
     for (const Case &c : cases) {
         writeFile("ro.ini", "[Options]\r\nRVFont=1\r\n");
         static Case now;
         now = c;
         {
             const test::Faults restoresNoHook(-1);
-            textfile::faults::setHook([](Step step, const fs::path &) {
-                return step == now.step ? now.error : 0;
-            });
+            textfile::faults::setHook(
+                [](Step step, const fs::path &) { return step == now.step ? now.error : 0; });
             EXPECT_FALSE(profile::WritePrivateProfileStringA("Options", "RVFont", "2", "ro.ini"))
                 << static_cast<int>(c.step) << " " << c.error;
             if (c.step == Step::Open) {
@@ -290,7 +289,8 @@ TEST(ProfileWriting, TemporariesOfKilledWritersGoAtTheNextWrite) {
 // The start-up reads every key it needs (the appearance, the letter rules, the list order)
 // from one read of the file, however big it is; a file changed since is read again.
 TEST(ProfileReading, TheStartUpReadsTheFileOnce) {
-    writeFile("Pelorin.ini", "[Options]\r\nRVColor=255\r\n[Pelorin]\r\nYoAsE=1\r\nOrder=Length\r\n");
+    writeFile("Pelorin.ini",
+              "[Options]\r\nRVColor=255\r\n[Pelorin]\r\nYoAsE=1\r\nOrder=Length\r\n");
     const timespec old[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
     ::utimensat(AT_FDCWD, "Pelorin.ini", old, 0);
     static int opens;
